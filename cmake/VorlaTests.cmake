@@ -1,0 +1,36 @@
+# Test programs. Under the Windows toolchain each program runs under Wine in a prefix of its own
+# (tools/wine-run.sh), copied from a template that the fixture "wine_prefix" makes once per
+# build tree. One CTest test per program, so that each program starts Wine once.
+
+set(VORLA_WINE_ROOT ${CMAKE_BINARY_DIR}/wine)
+set(VORLA_TEST_TIMEOUT 240 CACHE STRING "Seconds a test program may run")
+
+if(WIN32)
+  add_test(NAME wine_prefix
+           COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-prefix.sh ${VORLA_WINE_ROOT})
+  set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 180)
+endif()
+
+# vorla_add_test(<name> SOURCES ... [LIBS ...] [TIMEOUT seconds] [NO_GTEST_MAIN])
+function(vorla_add_test name)
+  cmake_parse_arguments(T "NO_GTEST_MAIN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT ${VORLA_TEST_TIMEOUT})
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  if(T_NO_GTEST_MAIN)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gmock)
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} gtest_main gmock)
+  endif()
+  if(WIN32)
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-run.sh ${VORLA_WINE_ROOT} ${T_TIMEOUT}
+                     $<TARGET_FILE:${name}>)
+    math(EXPR _ctest_limit "${T_TIMEOUT} + 30")
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${_ctest_limit})
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  endif()
+endfunction()
