@@ -16,6 +16,29 @@ int IndexOfFirst(const std::vector<uint32_t>& ids, uint32_t id)
     return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
 }
 
+// The two lists of a pair change together.
+template <class T>
+void SetFirstOrAppend(std::vector<uint32_t>& ids, std::vector<T>& items, uint32_t id, const T& item)
+{
+    int at = IndexOfFirst(ids, id);
+    if (at >= 0) {
+        items[at] = item;
+        return;
+    }
+    ids.push_back(id);
+    items.push_back(item);
+}
+
+template <class T>
+bool RemovePairAt(std::vector<uint32_t>& ids, std::vector<T>& items, int index)
+{
+    if (!ValidIndex(index, ids.size()))
+        return false;
+    ids.erase(ids.begin() + index);
+    items.erase(items.begin() + index);
+    return true;
+}
+
 } // namespace
 
 bool COxilAudioPreset::GetParamByIndex(int index, uint32_t& id, double& value) const
@@ -45,22 +68,12 @@ int COxilAudioPreset::IndexOfParam(uint32_t id) const
 
 void COxilAudioPreset::SetParamValue(uint32_t id, double value)
 {
-    int at = IndexOfParam(id);
-    if (at >= 0) {
-        paramValues[at] = value;
-        return;
-    }
-    paramIds.push_back(id);
-    paramValues.push_back(value);
+    SetFirstOrAppend(paramIds, paramValues, id, value);
 }
 
 bool COxilAudioPreset::RemoveParamAt(int index)
 {
-    if (!ValidIndex(index, paramIds.size()))
-        return false;
-    paramIds.erase(paramIds.begin() + index);
-    paramValues.erase(paramValues.begin() + index);
-    return true;
+    return RemovePairAt(paramIds, paramValues, index);
 }
 
 bool COxilAudioPreset::RemoveParam(uint32_t id)
@@ -91,22 +104,12 @@ int COxilAudioPreset::IndexOfChunk(uint32_t id) const
 
 void COxilAudioPreset::SetChunk(uint32_t id, const PresetChunk& block)
 {
-    int at = IndexOfChunk(id);
-    if (at >= 0) {
-        chunks[at] = block;
-        return;
-    }
-    chunkIds.push_back(id);
-    chunks.push_back(block);
+    SetFirstOrAppend(chunkIds, chunks, id, block);
 }
 
 bool COxilAudioPreset::RemoveChunkAt(int index)
 {
-    if (!ValidIndex(index, chunkIds.size()))
-        return false;
-    chunkIds.erase(chunkIds.begin() + index);
-    chunks.erase(chunks.begin() + index);
-    return true;
+    return RemovePairAt(chunkIds, chunks, index);
 }
 
 void COxilAudioPreset::Clear()

@@ -41,6 +41,20 @@ COxilAudioPreset& AddPreset(COxilAudioPresetSet& set, int outputMode, int soundM
     return *set.GetPreset(set.AddPresetCopy(preset));
 }
 
+// Every field of the set but its presets.
+void FillSetData(COxilAudioPresetSet& set)
+{
+    set.name = "Set";
+    set.productType = 4;
+    set.headerByte = 7;
+    set.SetVersion(1, 2, 3);
+    set.headerWord = 0xBEEF;
+    set.outputModeNames = {"Speakers", "Headphones"};
+    set.outputModeIds = {0, 1};
+    set.origin = "origin";
+    set.lastError = "File is corrupted";
+}
+
 TEST(Preset, NewPresetHasNoModesAndNothingElse)
 {
     COxilAudioPreset preset;
@@ -301,16 +315,8 @@ TEST(PresetSet, CollectAndSoundModesWalkThePresetsInOrder)
 TEST(PresetSet, ClearKeepsOnlyTheOrigin)
 {
     COxilAudioPresetSet set;
+    FillSetData(set);
     AddPreset(set, 0, 0, 0, 1, 1.0);
-    set.name = "Set";
-    set.productType = 4;
-    set.headerByte = 1;
-    set.SetVersion(1, 2, 3);
-    set.headerWord = 0x1234;
-    set.outputModeNames = {"Speakers"};
-    set.outputModeIds = {0};
-    set.origin = "import";
-    set.lastError = "File is corrupted";
     EXPECT_FALSE(set.AllPresetsEmpty());
 
     set.Clear();
@@ -321,7 +327,7 @@ TEST(PresetSet, ClearKeepsOnlyTheOrigin)
     EXPECT_EQ("", set.name + set.lastError);
     EXPECT_EQ(0u, set.productType + set.headerByte + set.headerWord + major + minor + third);
     EXPECT_TRUE(set.outputModeNames.empty() && set.outputModeIds.empty());
-    EXPECT_EQ("import", set.origin);
+    EXPECT_EQ("origin", set.origin);
 }
 
 TEST(PresetSet, RemoveAndEmptinessByIndex)
@@ -359,16 +365,8 @@ TEST(PresetSet, EqualityWalksTheShorterList)
 TEST(PresetSet, AssignmentCopiesEverythingButTheOrigin)
 {
     COxilAudioPresetSet source;
+    FillSetData(source);
     AddPreset(source, 0, 1, 2, 20, 0.5);
-    source.name = "Set";
-    source.productType = 4;
-    source.headerByte = 7;
-    source.SetVersion(1, 2, 3);
-    source.headerWord = 0xBEEF;
-    source.outputModeNames = {"Speakers", "Headphones"};
-    source.outputModeIds = {0, 1};
-    source.origin = "source origin";
-    source.lastError = "No preset has been found";
 
     COxilAudioPresetSet target;
     AddPreset(target, 9, 9, 0);
@@ -377,11 +375,13 @@ TEST(PresetSet, AssignmentCopiesEverythingButTheOrigin)
     EXPECT_EQ("Set", target.name);
     EXPECT_EQ(4u, target.productType);
     EXPECT_EQ(7, target.headerByte);
+    EXPECT_EQ(1, target.versionMajor);
+    EXPECT_EQ(2, target.versionMinor);
     EXPECT_EQ(3, target.versionThird);
     EXPECT_EQ(0xBEEF, target.headerWord);
     EXPECT_EQ(source.outputModeNames, target.outputModeNames);
     EXPECT_EQ(source.outputModeIds, target.outputModeIds);
-    EXPECT_EQ("No preset has been found", target.lastError);
+    EXPECT_EQ("File is corrupted", target.lastError);
     EXPECT_EQ("target origin", target.origin);
     ASSERT_EQ(1, target.GetPresetCount());
     EXPECT_NE(source.GetPreset(0), target.GetPreset(0));

@@ -147,10 +147,11 @@ bool COxilAudioRegistryPreset::SetString(const char* name, const char* text)
     return Write(name, REG_SZ, text, static_cast<DWORD>(std::strlen(text) + 1));
 }
 
-bool COxilAudioRegistryPreset::GetDouble(const char* name, double& value) const
+template <class T>
+bool COxilAudioRegistryPreset::ReadPadded(const char* name, T& value) const
 {
     // A shorter value reads as its bytes followed by zeros, never mixed with what value held.
-    unsigned char raw[sizeof(double)] = {};
+    unsigned char raw[sizeof(T)] = {};
     DWORD read = 0;
     if (!Read(name, raw, sizeof(raw), read))
         return false;
@@ -158,14 +159,14 @@ bool COxilAudioRegistryPreset::GetDouble(const char* name, double& value) const
     return true;
 }
 
+bool COxilAudioRegistryPreset::GetDouble(const char* name, double& value) const
+{
+    return ReadPadded(name, value);
+}
+
 bool COxilAudioRegistryPreset::GetDword(const char* name, uint32_t& value) const
 {
-    unsigned char raw[sizeof(uint32_t)] = {};
-    DWORD read = 0;
-    if (!Read(name, raw, sizeof(raw), read))
-        return false;
-    std::memcpy(&value, raw, sizeof(value));
-    return true;
+    return ReadPadded(name, value);
 }
 
 bool COxilAudioRegistryPreset::GetBinary(const char* name, void* bytes, uint32_t* size) const

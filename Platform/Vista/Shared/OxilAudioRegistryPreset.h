@@ -57,6 +57,9 @@ private:
     // Reads at most capacity bytes; size receives the value's size.
     bool Read(const char* name, void* bytes, DWORD capacity, DWORD& size) const;
     bool Write(const char* name, DWORD type, const void* bytes, DWORD size);
+    // Reads at most sizeof(T) bytes.
+    template <class T>
+    bool ReadPadded(const char* name, T& value) const;
 
     UniqueKey m_key;
     const COxilAudioPreset* m_defaultPreset = nullptr;
