@@ -1,0 +1,76 @@
+// The presets that an edition of the system effect ships: base presets and sub-presets of every
+// output mode and sound mode, with the set's product type, version and output-mode names.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "OxilAudioPreset.h"
+
+class COxilAudioPresetSet
+{
+public:
+    COxilAudioPresetSet();
+    // A new set with copies of the other's presets and set data; origin starts empty.
+    COxilAudioPresetSet(const COxilAudioPresetSet& other);
+    // Copies the set data and the presets; origin stays.
+    COxilAudioPresetSet& operator=(const COxilAudioPresetSet& other);
+    virtual ~COxilAudioPresetSet();
+
+    int GetPresetCount() const { return static_cast<int>(presets.size()); }
+    COxilAudioPreset* GetPreset(int index) const;
+    int IndexOf(const COxilAudioPreset* preset) const;
+
+    // First preset of these modes with exactly this mask.
+    COxilAudioPreset* FindPreset(int outputMode, int soundMode, uint32_t typeMask) const;
+    // First preset of these modes whatever its mask; else a new base preset named after the
+    // source's base name, appended.
+    COxilAudioPreset* FindOrCreatePreset(int outputMode, int soundMode, const char* source);
+    COxilAudioPreset* FindOrCreatePresetByName(const std::string& presetName);
+    // Writes, in set order, every preset of these modes whose mask shares a bit with the mask;
+    // the array has room for GetPresetCount() pointers.
+    void CollectPresets(int outputMode, int soundMode, uint32_t typeMask, COxilAudioPreset** found,
+                        int& count) const;
+    // The sub-presets of these modes that are switched on by default.
+    uint32_t GetDefaultSubPresetMask(int outputMode, int soundMode) const;
+    // Merges into the target every sub-preset of these modes whose mask lies inside the mask.
+    void ApplyMatchingSubPresets(int outputMode, int soundMode, uint32_t typeMask, COxilAudioPreset& target) const;
+    void GetSoundModesByOutput(std::map<int, std::set<int>>& soundModes) const;
+    // True when no preset holds a parameter or a chunk.
+    bool AllPresetsEmpty() const;
+
+    int AddPresetCopy(const COxilAudioPreset& preset);
+    void AppendCopiesOf(const COxilAudioPresetSet& other);
+    bool RemovePresetAt(int index);
+    // Deletes the presets and empties the set data; origin stays.
+    void Clear();
+
+    void SetVersion(uint8_t major, uint8_t minor, uint8_t third);
+    void GetVersion(uint8_t& major, uint8_t& minor, uint8_t& third) const;
+
+    // Only the presets count: the lists are compared pair by pair up to the end of the shorter,
+    // so an empty set equals every set.
+    bool operator==(const COxilAudioPresetSet& other) const;
+    bool operator!=(const COxilAudioPresetSet& other) const { return !(*this == other); }
+
+    std::string name;
+    uint32_t productType = 0;  // 0 the audio product, 4 the voice product
+    uint8_t headerByte = 0;    // carried by the tagged image
+    uint8_t versionMajor = 0;
+    uint8_t versionMinor = 0;
+    uint8_t versionThird = 0;
+    uint16_t headerWord = 0;   // carried by the tagged image
+    // Parallel lists: the name of each output mode and its number.
+    std::vector<std::string> outputModeNames;
+    std::vector<uint8_t> outputModeIds;
+    std::string origin;        // label given by the registry-export import
+    std::vector<std::unique_ptr<COxilAudioPreset>> presets;
+    std::string lastError;     // message of the last failed read or load
+
+private:
+    void CopySetData(const COxilAudioPresetSet& other);
+};
