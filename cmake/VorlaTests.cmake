@@ -11,6 +11,20 @@ if(WIN32)
   set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 180)
 endif()
 
+# Registers a built program as a CTest test: under Wine in a prefix of its own, or natively.
+function(_vorla_register_program name timeout)
+  if(WIN32)
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-run.sh ${VORLA_WINE_ROOT} ${timeout}
+                     $<TARGET_FILE:${name}>)
+    math(EXPR _ctest_limit "${timeout} + 30")
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${_ctest_limit})
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout})
+  endif()
+endfunction()
+
 # vorla_add_test(<name> SOURCES ... [LIBS ...] [TIMEOUT seconds] [NO_GTEST_MAIN])
 function(vorla_add_test name)
   cmake_parse_arguments(T "NO_GTEST_MAIN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
@@ -23,14 +37,19 @@ function(vorla_add_test name)
   else()
     target_link_libraries(${name} PRIVATE ${T_LIBS} gtest_main gmock)
   endif()
-  if(WIN32)
-    add_test(NAME ${name}
-             COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-run.sh ${VORLA_WINE_ROOT} ${T_TIMEOUT}
-                     $<TARGET_FILE:${name}>)
-    math(EXPR _ctest_limit "${T_TIMEOUT} + 30")
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${_ctest_limit})
-  else()
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  _vorla_register_program(${name} ${T_TIMEOUT})
+endfunction()
+
+# vorla_add_bench(<name> SOURCES ... [LIBS ...] [TIMEOUT seconds])
+# A benchmark: a plain program that prints its figures. It runs like a test, labelled "bench"
+# (ctest -L bench), and passes when it runs to its end; nothing is asserted on the figures.
+function(vorla_add_bench name)
+  cmake_parse_arguments(B "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT B_TIMEOUT)
+    set(B_TIMEOUT ${VORLA_TEST_TIMEOUT})
   endif()
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS})
+  _vorla_register_program(${name} ${B_TIMEOUT})
+  set_tests_properties(${name} PROPERTIES LABELS bench)
 endfunction()

@@ -1,0 +1,183 @@
+// apo-peer: the system effect as the channel's peer, for tests and for trying the plug-in by hand.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "PeerChannel.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: apo-peer [options]\n"
+    "The system effect's stand-in: the server of the shared-memory channel. It answers every\n"
+    "message within the time limit and writes one line per message (types 1, 3 and 5) to\n"
+    "standard output or a log file.\n"
+    "\n"
+    "  --channel NAME     channel name (default VAOXAPO; an endpoint's channel is NAME;N)\n"
+    "  --log FILE         write the message lines to FILE (created anew) instead of standard output\n"
+    "  --quiet            write no message lines\n"
+    "  --silent           hold the channel but never answer\n"
+    "  --delay MS         answer each message MS milliseconds late\n"
+    "  --stop-event NAME  end when the event NAME is set (the event is created when missing)\n"
+    "  --ping-pong NAME   also answer every set of event NAME_Ping by setting NAME_Pong\n"
+    "                     (auto-reset events; the floor that benchmarks compare with)\n"
+    "  --help             this text\n"
+    "\n"
+    "It ends cleanly, leaving the channel, on Ctrl+C or when the stop event is set.\n"
+    "Status lines go to standard error: \"ready\" once it serves the channel.\n";
+
+struct Options
+{
+    std::string channel = "VAOXAPO";
+    std::string logPath;
+    bool quiet = false;
+    bool silent = false;
+    DWORD delayMs = 0;
+    std::string stopEvent;
+    std::string pingPong;
+};
+
+bool ParseMilliseconds(const char* text, DWORD& value)
+{
+    char* end = nullptr;
+    const unsigned long parsed = std::strtoul(text, &end, 10);
+    if (end == text || *end != '\0' || text[0] == '-' || parsed > 600000)
+        return false;
+    value = static_cast<DWORD>(parsed);
+    return true;
+}
+
+// Answers false with a message on standard error for anything it does not understand.
+bool ParseOptions(int argc, char** argv, Options& options, bool& help)
+{
+    help = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (option == "--help" || option == "-h" || option == "/?") {
+            help = true;
+        } else if (option == "--quiet") {
+            options.quiet = true;
+        } else if (option == "--silent") {
+            options.silent = true;
+        } else if (hasValue && option == "--channel" && argv[i + 1][0] != '\0') {
+            options.channel = argv[++i];
+        } else if (hasValue && option == "--log") {
+            options.logPath = argv[++i];
+        } else if (hasValue && option == "--stop-event") {
+            options.stopEvent = argv[++i];
+        } else if (hasValue && option == "--ping-pong") {
+            options.pingPong = argv[++i];
+        } else if (hasValue && option == "--delay") {
+            if (!ParseMilliseconds(argv[++i], options.delayMs)) {
+                std::fprintf(stderr, "apo-peer: --delay needs milliseconds from 0 to 600000, not \"%s\"\n", argv[i]);
+                return false;
+            }
+        } else {
+            std::fprintf(stderr, "apo-peer: unknown option or missing value: %s\n", option.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+HANDLE g_stop = nullptr;
+
+BOOL WINAPI OnConsoleControl(DWORD)
+{
+    SetEvent(g_stop);
+    return TRUE;
+}
+
+struct PingPong
+{
+    HANDLE stop;
+    UniqueHandle ping;
+    UniqueHandle pong;
+};
+
+// Runs on its own thread until the peer stops.
+DWORD WINAPI PingPongProc(void* argument)
+{
+    auto* events = static_cast<PingPong*>(argument);
+    const HANDLE waits[2] = {events->stop, events->ping.get()};
+    while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1)
+        SetEvent(events->pong.get());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    bool help = false;
+    if (!ParseOptions(argc, argv, options, help)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+
+    std::FILE* log = options.quiet ? nullptr : stdout;
+    std::FILE* logFile = nullptr;
+    if (!options.quiet && !options.logPath.empty()) {
+        logFile = std::fopen(options.logPath.c_str(), "w");
+        if (logFile == nullptr) {
+            std::fprintf(stderr, "apo-peer: cannot write the log file %s\n", options.logPath.c_str());
+            return 1;
+        }
+        log = logFile;
+    }
+
+    UniqueHandle stop(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    UniqueHandle requestedStop;
+    if (!options.stopEvent.empty())
+        requestedStop.reset(CreateEventA(nullptr, TRUE, FALSE, options.stopEvent.c_str()));
+    if (!stop || (!options.stopEvent.empty() && !requestedStop)) {
+        std::fprintf(stderr, "apo-peer: cannot create the stop event\n");
+        return 1;
+    }
+    g_stop = stop.get();
+    SetConsoleCtrlHandler(&OnConsoleControl, TRUE);
+
+    int exitCode = 0;
+    {
+        CPeerChannel channel(log, options.delayMs);
+        PingPong pingPong{stop.get(), UniqueHandle(), UniqueHandle()};
+        UniqueHandle pingPongThread;
+        if (!channel.Start(options.channel.c_str(), !options.silent)) {
+            std::fprintf(stderr, "apo-peer: cannot serve the channel %s\n", options.channel.c_str());
+            exitCode = 1;
+        } else if (!options.pingPong.empty()) {
+            pingPong.ping.reset(CreateEventA(nullptr, FALSE, FALSE, (options.pingPong + "_Ping").c_str()));
+            pingPong.pong.reset(CreateEventA(nullptr, FALSE, FALSE, (options.pingPong + "_Pong").c_str()));
+            if (pingPong.ping && pingPong.pong)
+                pingPongThread.reset(CreateThread(nullptr, 0, &PingPongProc, &pingPong, 0, nullptr));
+            if (!pingPongThread) {
+                std::fprintf(stderr, "apo-peer: cannot answer the ping-pong events %s\n", options.pingPong.c_str());
+                exitCode = 1;
+            }
+        }
+        if (exitCode == 0) {
+            std::fprintf(stderr, "apo-peer: serving channel %s%s\nready\n", options.channel.c_str(),
+                         options.silent ? " (silent)" : "");
+            std::fflush(stderr);
+            const HANDLE waits[2] = {stop.get(), requestedStop.get()};
+            WaitForMultipleObjects(requestedStop ? 2 : 1, waits, FALSE, INFINITE);
+        }
+        SetEvent(stop.get());
+        if (pingPongThread)
+            WaitForSingleObject(pingPongThread.get(), INFINITE);
+        channel.Close();
+    }
+    SetConsoleCtrlHandler(&OnConsoleControl, FALSE);
+    if (logFile != nullptr)
+        std::fclose(logFile);
+    return exitCode;
+}
