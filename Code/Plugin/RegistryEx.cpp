@@ -29,6 +29,19 @@ bool QueryFixedSize(HKEY key, const char* value, void* out, DWORD size)
     return true;
 }
 
+// The whole value: its size first, then its bytes.
+bool QueryWholeValue(HKEY key, const char* value, std::vector<BYTE>& bytes)
+{
+    DWORD size = 0;
+    if (key == nullptr || RegQueryValueExA(key, value, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS)
+        return false;
+    bytes.assign(size, 0);
+    if (RegQueryValueExA(key, value, nullptr, nullptr, bytes.data(), &size) != ERROR_SUCCESS)
+        return false;
+    bytes.resize(size);
+    return true;
+}
+
 // Copies at most size - 1 characters and terminates.
 void CopyCut(char* buffer, DWORD size, const char* text)
 {
@@ -210,16 +223,11 @@ bool CRegistryEx::ReadString(const char* key, const char* value, const char* def
 bool CRegistryEx::ReadStdString(const char* key, const char* value, std::string& text)
 {
     UniqueKey subKey = OpenSubKey(key);
-    if (!subKey)
+    std::vector<BYTE> bytes;
+    if (!QueryWholeValue(subKey.get(), value, bytes))
         return false;
-    DWORD size = 0;
-    if (RegQueryValueExA(subKey.get(), value, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS)
-        return false;
-    std::vector<char> data(size + 1, '\0');
-    if (RegQueryValueExA(subKey.get(), value, nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()), &size) !=
-        ERROR_SUCCESS)
-        return false;
-    text.assign(data.data(), strnlen(data.data(), size));
+    const char* chars = reinterpret_cast<const char*>(bytes.data());
+    text.assign(chars, strnlen(chars, bytes.size()));
     return true;
 }
 
@@ -228,17 +236,13 @@ bool CRegistryEx::ReadBinaryAlloc(const char* key, const char* value, std::uniqu
     buffer.reset();
     size = 0;
     UniqueKey subKey = OpenSubKey(key);
-    if (!subKey)
+    std::vector<BYTE> bytes;
+    if (!QueryWholeValue(subKey.get(), value, bytes))
         return false;
-    DWORD needed = 0;
-    if (RegQueryValueExA(subKey.get(), value, nullptr, nullptr, nullptr, &needed) != ERROR_SUCCESS)
-        return false;
-    std::unique_ptr<BYTE[]> data(new BYTE[needed > 0 ? needed : 1]);
-    DWORD read = needed;
-    if (RegQueryValueExA(subKey.get(), value, nullptr, nullptr, data.get(), &read) != ERROR_SUCCESS)
-        return false;
-    buffer = std::move(data);
-    size = read;
+    buffer.reset(new BYTE[bytes.empty() ? 1 : bytes.size()]);
+    if (!bytes.empty())
+        std::memcpy(buffer.get(), bytes.data(), bytes.size());
+    size = static_cast<DWORD>(bytes.size());
     return true;
 }
 
