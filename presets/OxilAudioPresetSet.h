@@ -2,6 +2,7 @@
 // output mode and sound mode, with the set's product type, version and output-mode names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -10,6 +11,10 @@
 #include <vector>
 
 #include "OxilAudioPreset.h"
+
+// Texts that the image readers leave in lastError.
+inline constexpr char kFileCorruptedError[] = "File is corrupted";
+inline constexpr char kNoPresetFoundError[] = "No preset has been found";
 
 class COxilAudioPresetSet
 {
@@ -56,6 +61,22 @@ public:
     // so an empty set equals every set.
     bool operator==(const COxilAudioPresetSet& other) const;
     bool operator!=(const COxilAudioPresetSet& other) const { return !(*this == other); }
+
+    // The tagged image: the whole set but its origin, error text, each preset's plug-in name and
+    // source, and empty chunks. The writer answers false, with the image empty, for a set that the
+    // image cannot hold (see TaggedImage.cpp); the reader keeps what it read before a failure.
+    int32_t GetBinarySize() const;
+    bool WriteBinary(std::vector<uint8_t>& image) const;
+    bool ReadBinary(const uint8_t* data, size_t size, bool clearFirst);
+    bool SaveBinary(const char* path) const;
+
+    // The legacy image: parameters and non-empty chunks by output mode, sound mode and identifier,
+    // nothing else. The reader adds them to the first preset of their modes, made from the source
+    // text when there is none.
+    int32_t GetLegacyBinarySize() const;
+    bool WriteLegacyBinary(std::vector<uint8_t>& image) const;
+    bool ReadLegacyBinary(const uint8_t* data, size_t size, const char* source, bool clearFirst);
+    bool SaveLegacyBinary(const char* path) const;
 
     std::string name;
     uint32_t productType = 0;  // 0 the audio product, 4 the voice product
