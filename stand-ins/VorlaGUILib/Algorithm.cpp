@@ -2,7 +2,6 @@
 #include "Algorithm.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,21 +28,6 @@ long WriteFloatCoef(double value, char* position)
     const float coefficient = static_cast<float>(value);
     std::memcpy(position, &coefficient, sizeof coefficient);
     return sizeof coefficient;
-}
-
-CXMLElement* AddText(CXMLElement* parent, const char* name, const std::string& text)
-{
-    CXMLElement* child = parent->AddChild(new CXMLElement(name, ""));
-    if (!text.empty())
-        child->AppendText(text.data(), static_cast<int>(text.size()));
-    return child;
-}
-
-std::string NumberText(double value)
-{
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    return buffer;
 }
 
 bool IsSetup(EPluginSetup setup)
@@ -75,15 +59,15 @@ voXML::CXMLElement* CVorlaInfo::WriteToXML(voXML::CXMLElement* parent) const
 {
     if (parent == nullptr)
         return parent;
-    CXMLElement* info = parent->AddChild(new CXMLElement("PluginInfoDefault", ""));
-    AddText(info, "FileName", m_fileName);
-    CXMLElement* versions = info->AddChild(new CXMLElement("Versions", ""));
-    AddText(versions, "APIVersion", NumberText(m_apiVersion));
-    AddText(versions, "InternalVersion", NumberText(m_internalVersion));
-    AddText(info, "DynamicPluginLibName", m_dynamicLibName);
-    CXMLElement* company = info->AddChild(new CXMLElement("CompanyInfo", ""));
+    CXMLElement* info = voDesc::AddText(parent, "PluginInfoDefault");
+    voDesc::AddText(info, "FileName", m_fileName);
+    CXMLElement* versions = voDesc::AddText(info, "Versions");
+    voDesc::AddText(versions, "APIVersion", voDesc::NumberText(m_apiVersion));
+    voDesc::AddText(versions, "InternalVersion", voDesc::NumberText(m_internalVersion));
+    voDesc::AddText(info, "DynamicPluginLibName", m_dynamicLibName);
+    CXMLElement* company = voDesc::AddText(info, "CompanyInfo");
     for (size_t i = 0; i < m_companyInfo.size(); ++i)
-        AddText(company, "string", m_companyInfo[i])->AddAttribute("ID", std::to_string(i).c_str());
+        voDesc::AddText(company, "string", m_companyInfo[i])->AddAttribute("ID", std::to_string(i).c_str());
     return info;
 }
 
@@ -195,11 +179,11 @@ voXML::CXMLElement* cALGORITHM::WriteToXML(voXML::CXMLElement* parent) const
 {
     if (parent == nullptr)
         return parent;
-    CXMLElement* element = parent->AddChild(new CXMLElement("cALGORITHM", ""));
-    AddText(element, "AlgType", m_algType.ToString());
-    AddText(element, "AlgName", m_vorlaInfo.m_algName);
-    AddText(element, "PluginName", m_vorlaInfo.m_pluginName);
-    AddText(element, "UndoLevel", std::to_string(m_undoLevel));
+    CXMLElement* element = voDesc::AddText(parent, "cALGORITHM");
+    voDesc::AddText(element, "AlgType", m_algType.ToString());
+    voDesc::AddText(element, "AlgName", m_vorlaInfo.m_algName);
+    voDesc::AddText(element, "PluginName", m_vorlaInfo.m_pluginName);
+    voDesc::AddText(element, "UndoLevel", std::to_string(m_undoLevel));
     return element;
 }
 

@@ -2,6 +2,7 @@
 #include "Descriptions.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "Algorithm.h"
 
@@ -74,6 +75,21 @@ bool ParseFourCC(const std::string& text, VCFourCC& code)
         value = (value << 8) | static_cast<uint8_t>(c);
     code = VCFourCC(value);
     return true;
+}
+
+voXML::CXMLElement* AddText(voXML::CXMLElement* parent, const char* name, const std::string& text)
+{
+    voXML::CXMLElement* child = parent->AddChild(new voXML::CXMLElement(name, ""));
+    if (!text.empty())
+        child->AppendText(text.data(), static_cast<int>(text.size()));
+    return child;
+}
+
+std::string NumberText(double value)
+{
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return buffer;
 }
 
 } // namespace voDesc

@@ -34,6 +34,11 @@ bool ReadNumber(const voXML::CXMLElement* element, const char* name, double& val
 // Exactly four characters, the first one in the most significant byte.
 bool ParseFourCC(const std::string& text, VCFourCC& code);
 
+// Adds a child element with the text (none when it is empty); answers the child.
+voXML::CXMLElement* AddText(voXML::CXMLElement* parent, const char* name, const std::string& text = "");
+// A number as text that reads back to the same double.
+std::string NumberText(double value);
+
 } // namespace voDesc
 
 class VCParamExtension;

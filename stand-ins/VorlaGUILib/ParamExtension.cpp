@@ -3,7 +3,6 @@
 #include "ParamExtension.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "Descriptions.h"
@@ -35,21 +34,6 @@ const char* NameOf(int32_t value, const NamedValue (&table)[N])
         if (entry.value == value)
             return entry.name;
     return table[0].name;
-}
-
-std::string NumberText(double value)
-{
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    return buffer;
-}
-
-voXML::CXMLElement* AddChild(voXML::CXMLElement* parent, const char* name, const std::string& value = "")
-{
-    auto* child = parent->AddChild(new voXML::CXMLElement(name, ""));
-    if (!value.empty())
-        child->AppendText(value.data(), static_cast<int>(value.size()));
-    return child;
 }
 
 } // namespace
@@ -144,18 +128,18 @@ voXML::CXMLElement* VCParamExtensionMeter::WriteToXML(voXML::CXMLElement* parent
 {
     if (parent == nullptr)
         return parent;
-    auto* element = AddChild(parent, "ExtensionClass");
+    auto* element = voDesc::AddText(parent, "ExtensionClass");
     element->AddAttribute("Type", m_hasClip ? "MeterWithClip" : "Meter");
-    auto* description = AddChild(element, "Description");
-    AddChild(description, "Orientation", NameOf(m_orientation, kOrientations));
-    AddChild(description, "MeterType", NameOf(m_meterType, kMeterTypes));
+    auto* description = voDesc::AddText(element, "Description");
+    voDesc::AddText(description, "Orientation", NameOf(m_orientation, kOrientations));
+    voDesc::AddText(description, "MeterType", NameOf(m_meterType, kMeterTypes));
     if (m_resetMeterState) {
-        auto* dsp = AddChild(element, "Dsp");
-        AddChild(dsp, "ReadResetVal", NumberText(m_readResetNative))->AddAttribute("Type", "Native");
-        AddChild(dsp, "ReadResetVal", NumberText(m_readResetDSP))->AddAttribute("Type", "DSP");
+        auto* dsp = voDesc::AddText(element, "Dsp");
+        voDesc::AddText(dsp, "ReadResetVal", voDesc::NumberText(m_readResetNative))->AddAttribute("Type", "Native");
+        voDesc::AddText(dsp, "ReadResetVal", voDesc::NumberText(m_readResetDSP))->AddAttribute("Type", "DSP");
     }
     if (m_hasClip)
-        AddChild(AddChild(element, "Clip"), "ClipLevel", NumberText(m_clipLevel));
+        voDesc::AddText(voDesc::AddText(element, "Clip"), "ClipLevel", voDesc::NumberText(m_clipLevel));
     return element;
 }
 

@@ -36,20 +36,6 @@ double Span(const sSCALE_INFO* s)
     return s->m_maximum - s->m_minimum;
 }
 
-double ToggleToRealWorld(double state, sSCALE_INFO* s)
-{
-    if (s->m_lastState <= 0.0)
-        return s->m_minimum;
-    return s->m_minimum + Span(s) * state / s->m_lastState;
-}
-
-double ToggleToState(double value, sSCALE_INFO* s)
-{
-    if (s->m_lastState <= 0.0 || Span(s) == 0.0)
-        return 0.0;
-    return std::floor((value - s->m_minimum) / Span(s) * s->m_lastState + 0.5);
-}
-
 double LinearToRealWorld(double state, sSCALE_INFO* s)
 {
     if (s->m_lastState <= 0.0)
@@ -62,6 +48,12 @@ double LinearToState(double value, sSCALE_INFO* s)
     if (s->m_lastState <= 0.0 || Span(s) == 0.0)
         return 0.0;
     return (value - s->m_minimum) / Span(s) * s->m_lastState;
+}
+
+// A toggle's positions lie where a linear scale's whole states would; a value takes the nearest.
+double ToggleToState(double value, sSCALE_INFO* s)
+{
+    return std::floor(LinearToState(value, s) + 0.5);
 }
 
 double LogToRealWorld(double state, sSCALE_INFO* s)
@@ -97,7 +89,7 @@ struct ScaleType
 };
 
 const ScaleType kScaleTypes[] = {
-    {"toggle", eParamTypeToggle, ToggleToRealWorld, ToggleToState},
+    {"toggle", eParamTypeToggle, LinearToRealWorld, ToggleToState},
     {"linear", eParamTypeLinear, LinearToRealWorld, LinearToState},
     {"logarithmic", eParamTypeLogarithmic, LogToRealWorld, LogToState},
 };

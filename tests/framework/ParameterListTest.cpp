@@ -302,7 +302,6 @@ TEST_F(PluginDescriptions, EveryDeclaredParameterHoldsItsRow)
         EXPECT_EQ(IsLibraryDisplay(display), p.m_displayFunc != nullptr);
         EXPECT_EQ(row.notSavable, p.GetFlags().Test(2));
         EXPECT_EQ(row.dontSaveToPreset, p.GetFlags().Test(5));
-        EXPECT_EQ(row.notSavable ? 0x4ul : 0ul, p.GetFlags().Bits() & 0x4ul);
         EXPECT_EQ(row.index == 63 || row.index == 64, p.GetExtension() != nullptr);
     }
 }
