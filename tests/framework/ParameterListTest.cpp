@@ -652,8 +652,9 @@ TEST_F(PluginDescriptions, FactoryPresetsFullResetTouchesOnlyItsParameters)
             EXPECT_EQ(run.values[k], VUAtof(values[index].c_str())) << index;
         }
     for (size_t index = 0; index < 138; ++index) {
-        if (!set[index])
+        if (!set[index]) {
             EXPECT_EQ("*", values[index]) << index;  // left alone
+        }
     }
 }
 
