@@ -14,6 +14,13 @@ inline uint32_t VFourCCSwap(uint32_t value)
     return (value >> 24) | ((value >> 8) & 0x0000FF00u) | ((value << 8) & 0x00FF0000u) | (value << 24);
 }
 
+// The code of four characters written as text: VFourCCValue("setA") is 0x73657441.
+constexpr uint32_t VFourCCValue(const char (&text)[5])
+{
+    return (uint32_t(uint8_t(text[0])) << 24) | (uint32_t(uint8_t(text[1])) << 16) |
+           (uint32_t(uint8_t(text[2])) << 8) | uint32_t(uint8_t(text[3]));
+}
+
 // Four 8-bit characters, the first one in the most significant byte.
 class VCFourCC
 {
@@ -284,7 +291,15 @@ struct PCurrentDateAndTime
 struct VCMemUtils
 {
     VCMemUtils& operator=(const VCMemUtils&) { return *this; }
+
+    // A block of the library's heap, handed to the host (a chunk copy); null when it cannot be
+    // had. The host gives it back with DisposeVTPtr.
+    static VORLA_API void* NewVTPtr(unsigned long size);
+    static VORLA_API void DisposeVTPtr(void* block);
 };
+
+// A number in the C notation ("12.5", "-3e2"), 0.0 for text that does not start with one.
+VORLA_API double VUAtof(const char* text);
 
 namespace voThread {
 
@@ -294,10 +309,17 @@ protected:
     noncopyableobject() {}
 };
 
+// A recursive mutex: the thread that obtained it releases it, as often as it obtained it.
 struct ThreadMutexInited
 {
     ThreadMutexInited() : handle(nullptr) {}
     bool is_init() const { return handle != nullptr; }
+
+    VORLA_API void init();
+    VORLA_API void uninit();
+    VORLA_API void obtain();
+    VORLA_API void release();
+    VORLA_API bool tryobtain();
 
     void* handle;
 };
