@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "EffectKeysSupport.h"
+#include "ClientTestSupport.h"
 #include "MyAPO.h"
 
 namespace {
@@ -33,33 +33,7 @@ bool KeyExists(const char* path)
     return true;
 }
 
-bool ChannelObjectExists(const std::string& channel)
-{
-    UniqueHandle event(OpenEventA(SYNCHRONIZE, FALSE, ("Global\\" + channel + "_Discovery_Client").c_str()));
-    return event.valid();
-}
-
-class ClientInitTest : public EffectKeysTest
-{
-protected:
-    void SetUp() override
-    {
-        EffectKeysTest::SetUp();
-        m_device = RenderEndpointId();
-        ASSERT_FALSE(m_device.empty()) << "the prefix has no render endpoint";
-    }
-
-    // A render client of the endpoint text.
-    static std::unique_ptr<CMyAPO> Client(const std::string& endpoint, uint32_t kind = kKindRender,
-                                          const char* customChannel = nullptr)
-    {
-        auto client = std::make_unique<CMyAPO>(kind);
-        client->Initialize(("APORenderGFX;" + endpoint).c_str(), 0, customChannel);
-        return client;
-    }
-
-    std::string m_device;
-};
+using ClientInitTest = ClientTest;
 
 TEST_F(ClientInitTest, FirstEndpointTakesNumberZeroAndTheGeneralKey)
 {
@@ -67,7 +41,7 @@ TEST_F(ClientInitTest, FirstEndpointTakesNumberZeroAndTheGeneralKey)
     EXPECT_EQ(m_device, ReadStringValue(kGeneralKey, "EndpointID0"));
     EXPECT_FALSE(ValueExists(kGeneralKey, "EndpointID1"));
     EXPECT_EQ("VAOXAPO", client->ChannelName());
-    EXPECT_TRUE(ChannelObjectExists("VAOXAPO"));
+    EXPECT_TRUE(ClientOfChannelExists("VAOXAPO"));
     EXPECT_EQ(kGeneralKey, client->EndpointKeyPath());
     EXPECT_EQ(kUserPresets, client->UserPresetsKeyPath());
     EXPECT_EQ(std::string(kUserPresets) + "\\Mode %d,%d,%u", client->ModeKeyFormat());
@@ -82,7 +56,7 @@ TEST_F(ClientInitTest, SecondEndpointTakesNumberOneWithItsOwnKeys)
     EXPECT_EQ(m_device, ReadStringValue(kGeneralKey, "EndpointID0"));
     EXPECT_EQ(kOtherEndpoint, ReadStringValue(kGeneralKey, "EndpointID1"));
     EXPECT_EQ("VAOXAPO;1", second->ChannelName());
-    EXPECT_TRUE(ChannelObjectExists("VAOXAPO;1"));
+    EXPECT_TRUE(ClientOfChannelExists("VAOXAPO;1"));
     EXPECT_EQ(kEndpoint1Key, second->EndpointKeyPath());
     EXPECT_TRUE(KeyExists(kEndpoint1Key));
     EXPECT_EQ("SOFTWARE\\Vorla Audio\\OxilAudio\\Endpoint1\\Presets", second->UserPresetsKeyPath());
@@ -94,7 +68,7 @@ TEST_F(ClientInitTest, SecondEndpointTakesNumberOneWithItsOwnKeys)
     EXPECT_FALSE(ValueExists(kGeneralKey, "EndpointID2"));
 
     second.reset();
-    EXPECT_FALSE(ChannelObjectExists("VAOXAPO;1")) << "the destroyed client left its channel";
+    EXPECT_FALSE(ClientOfChannelExists("VAOXAPO;1")) << "the destroyed client left its channel";
 }
 
 TEST_F(ClientInitTest, StaleIdentifierIsTakenOverByTheNextEndpoint)
@@ -183,7 +157,7 @@ TEST_F(ClientInitTest, EachKindHasItsKeysAndChannel)
         EXPECT_EQ(c.endpointKey, client->EndpointKeyPath());
         EXPECT_EQ(c.userPresets, client->UserPresetsKeyPath());
         EXPECT_EQ(c.userPresets.empty(), client->ModeKeyFormat().empty());
-        EXPECT_TRUE(ChannelObjectExists(c.channel));
+        EXPECT_TRUE(ClientOfChannelExists(c.channel));
     }
 
     const auto captureClient = Client("3", kKindCapture);

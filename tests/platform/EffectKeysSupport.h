@@ -117,13 +117,14 @@ inline bool WriteDwordValue(const std::string& keyPath, const std::string& name,
     return WriteValue(keyPath, name, REG_DWORD, &value, sizeof(value));
 }
 
-// A test's own handle of a "Global\\" event that the client creates.
+// A test's own handle of a "Global\\" event that the client creates; it starts reset.
 class EventProbe
 {
 public:
     explicit EventProbe(const std::string& name)
         : m_event(CreateEventA(nullptr, TRUE, FALSE, ("Global\\" + name).c_str()))
     {
+        Reset();
     }
     void Reset() { ResetEvent(m_event.get()); }
     bool IsSet() const { return WaitForSingleObject(m_event.get(), 0) == WAIT_OBJECT_0; }

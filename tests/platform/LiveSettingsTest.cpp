@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "EffectKeysSupport.h"
-#include "LiveClientSupport.h"
+#include "ClientTestSupport.h"
 #include "MyAPO.h"
 #include "PeerLauncher.h"
 #include "SharedDescriptorCheck.h"
@@ -35,7 +35,7 @@ Lines ListMessageLines(const std::vector<uint32_t>& ids, const std::vector<doubl
     return {message, registry};
 }
 
-TEST_F(LiveClientTest, WriteReachesTheKeyThenThePeerThenTheOtherClients)
+TEST_F(ClientTest, WriteReachesTheKeyThenThePeerThenTheOtherClients)
 {
     // The second endpoint: number 1, its own key and channel.
     const auto first = Client(m_device);
@@ -44,8 +44,6 @@ TEST_F(LiveClientTest, WriteReachesTheKeyThenThePeerThenTheOtherClients)
     CPeerProcess peer;
     ASSERT_TRUE(StartPeer(peer, "VAOXAPO;1", kEndpoint1Key));
     EventProbe parameterEvent("ParameterChangeNotification0"), presetEvent("PresetChangeNotification0");
-    parameterEvent.Reset();
-    presetEvent.Reset();
 
     EXPECT_EQ(1, VorlaFX_SetParameter(client.get(), 20, 0.5));
     double stored = 0;
@@ -59,11 +57,10 @@ TEST_F(LiveClientTest, WriteReachesTheKeyThenThePeerThenTheOtherClients)
     EXPECT_EQ((Lines{"registry start: 7=0.25", "type=1 id=20 value=0.5", "registry: 20=0.5"}), peer.LogLines());
 }
 
-TEST_F(LiveClientTest, WithoutTheEffectTheWriteStaysInTheKeyAndIsAnnounced)
+TEST_F(ClientTest, WithoutTheEffectTheWriteStaysInTheKeyAndIsAnnounced)
 {
     const auto client = Client(m_device);
     EventProbe parameterEvent("ParameterChangeNotification0");
-    parameterEvent.Reset();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(client->SetParameter(20, 0.5));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250)) << "no wait without a server";
@@ -74,7 +71,7 @@ TEST_F(LiveClientTest, WithoutTheEffectTheWriteStaysInTheKeyAndIsAnnounced)
     EXPECT_FALSE(client->IsConnectionActive());
 }
 
-TEST_F(LiveClientTest, BypassModeHoldsIdentifierOneAndKeepsTheCallersValue)
+TEST_F(ClientTest, BypassModeHoldsIdentifierOneAndKeepsTheCallersValue)
 {
     const auto client = Client(m_device);
     CPeerProcess peer;
@@ -120,14 +117,12 @@ TEST_F(LiveClientTest, BypassModeHoldsIdentifierOneAndKeepsTheCallersValue)
               peer.LogLines());
 }
 
-TEST_F(LiveClientTest, LongListGoesOutInMessagesOf255InOrder)
+TEST_F(ClientTest, LongListGoesOutInMessagesOf255InOrder)
 {
     const auto client = Client(m_device);
     CPeerProcess peer;
     ASSERT_TRUE(StartPeer(peer, "VAOXAPO", kGeneralKey));
     EventProbe parameterEvent("ParameterChangeNotification0"), presetEvent("PresetChangeNotification0");
-    parameterEvent.Reset();
-    presetEvent.Reset();
     std::vector<uint32_t> ids;
     std::vector<double> values;
     for (uint32_t i = 0; i < 600; ++i) {
@@ -146,13 +141,12 @@ TEST_F(LiveClientTest, LongListGoesOutInMessagesOf255InOrder)
     EXPECT_EQ(expected, peer.LogLines());
 }
 
-TEST_F(LiveClientTest, ChunkTooLargeForAMessageIsStoredButNotSent)
+TEST_F(ClientTest, ChunkTooLargeForAMessageIsStoredButNotSent)
 {
     const auto client = Client(m_device);
     CPeerProcess peer;
     ASSERT_TRUE(StartPeer(peer, "VAOXAPO", kGeneralKey));
     EventProbe parameterEvent("ParameterChangeNotification0");
-    parameterEvent.Reset();
 
     const std::vector<uint8_t> large(5000, 0x5A), largest(4080, 0x3C);
     EXPECT_EQ(0, VorlaFX_SetChunk(client.get(), 7, large.data(), 5000));
@@ -172,7 +166,7 @@ TEST_F(LiveClientTest, ChunkTooLargeForAMessageIsStoredButNotSent)
     EXPECT_EQ((Lines{"registry start:", "type=5 id=7 size=4080", "registry: chunk7 size=4080"}), peer.LogLines());
 }
 
-TEST_F(LiveClientTest, AnotherClientsExclusiveChannelBlocksEveryLiveWrite)
+TEST_F(ClientTest, AnotherClientsExclusiveChannelBlocksEveryLiveWrite)
 {
     auto holder = std::make_unique<CMyAPO>(kKindRender);
     ASSERT_TRUE(holder->Initialize(("APORenderGFX;" + m_device).c_str(), CMyAPO::kExclusiveFlag, nullptr));
@@ -180,8 +174,6 @@ TEST_F(LiveClientTest, AnotherClientsExclusiveChannelBlocksEveryLiveWrite)
     CPeerProcess peer;
     ASSERT_TRUE(StartPeer(peer, "VAOXAPO", kGeneralKey));
     EventProbe parameterEvent("ParameterChangeNotification0"), presetEvent("PresetChangeNotification0");
-    parameterEvent.Reset();
-    presetEvent.Reset();
 
     const uint32_t ids[] = {21};
     const double values[] = {0.25};
@@ -201,13 +193,12 @@ TEST_F(LiveClientTest, AnotherClientsExclusiveChannelBlocksEveryLiveWrite)
               peer.LogLines());
 }
 
-TEST_F(LiveClientTest, PropertiesAreStoredOnlyAndReadBackWithinTheirCapacity)
+TEST_F(ClientTest, PropertiesAreStoredOnlyAndReadBackWithinTheirCapacity)
 {
     const auto client = Client(m_device);
     CPeerProcess peer;
     ASSERT_TRUE(StartPeer(peer, "VAOXAPO", kGeneralKey));
     EventProbe parameterEvent("ParameterChangeNotification0");
-    parameterEvent.Reset();
 
     EXPECT_EQ(1, VorlaFX_SetProperty(client.get(), 4, "xyz", 3));
     DWORD type = 0;
@@ -231,7 +222,7 @@ TEST_F(LiveClientTest, PropertiesAreStoredOnlyAndReadBackWithinTheirCapacity)
     EXPECT_EQ(Lines{"registry start:"}, peer.LogLines());
 }
 
-TEST_F(LiveClientTest, ListReadTriesEveryEntry)
+TEST_F(ClientTest, ListReadTriesEveryEntry)
 {
     const auto client = Client(m_device);
     client->SetParameter(20, 0.5);
@@ -246,7 +237,7 @@ TEST_F(LiveClientTest, ListReadTriesEveryEntry)
     EXPECT_FALSE(client->GetParameter(20, nullptr));
 }
 
-TEST_F(LiveClientTest, ConnectionIsActiveOnlyWhileTheEffectServesAnOpenChannel)
+TEST_F(ClientTest, ConnectionIsActiveOnlyWhileTheEffectServesAnOpenChannel)
 {
     CPeerProcess peer;
     ASSERT_TRUE(StartPeer(peer, "VAOXAPO", kGeneralKey));
@@ -258,7 +249,7 @@ TEST_F(LiveClientTest, ConnectionIsActiveOnlyWhileTheEffectServesAnOpenChannel)
     EXPECT_FALSE(client->IsConnectionActive());
 }
 
-TEST_F(LiveClientTest, ChangeEventsAreNamedByKindAndCarryTheSharedDescriptor)
+TEST_F(ClientTest, ChangeEventsAreNamedByKindAndCarryTheSharedDescriptor)
 {
     const auto client = Client("", kKindVolumeRender);
     for (const char* name : {"Global\\PresetChangeNotification2", "Global\\ParameterChangeNotification2"}) {

@@ -6,21 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include "LiveClientSupport.h"
+#include "ClientTestSupport.h"
 #include "OxilAudioPreset.h"
 #include "VorlaOxilAudioGeneric.h"
 
 namespace {
 
-bool EventProbeExists(const std::string& name)
-{
-    UniqueHandle event(OpenEventA(SYNCHRONIZE, FALSE, ("Global\\" + name).c_str()));
-    return event.valid();
-}
-
 using Lines = std::vector<std::string>;
 
-TEST_F(LiveClientTest, PresetGoesToTheEffectAsOneListAndItsNonEmptyChunks)
+TEST_F(ClientTest, PresetGoesToTheEffectAsOneListAndItsNonEmptyChunks)
 {
     CPeerProcess peer;
     ASSERT_TRUE(StartPeer(peer, "VAOXAPO", kGeneralKey));
@@ -33,7 +27,7 @@ TEST_F(LiveClientTest, PresetGoesToTheEffectAsOneListAndItsNonEmptyChunks)
 
     // Without a handle it opens a render client of its own and closes it again.
     EXPECT_TRUE(preset.ApplyToEffect(nullptr));
-    EXPECT_FALSE(EventProbeExists("VAOXAPO_Discovery_Client")) << "its own client is closed";
+    EXPECT_FALSE(ClientOfChannelExists("VAOXAPO")) << "its own client is closed";
     EXPECT_EQ((Lines{"registry start:", "type=3 count=2 21=0.25 20=0.5", "registry: 21=0.25 20=0.5",
                      "type=5 id=0 size=3", "registry: chunk0 size=3", "type=5 id=2 size=1", "registry: chunk2 size=1"}),
               peer.LogLines());
@@ -45,7 +39,7 @@ TEST_F(LiveClientTest, PresetGoesToTheEffectAsOneListAndItsNonEmptyChunks)
     EXPECT_EQ(7u, peer.LogLines().size());
 }
 
-TEST_F(LiveClientTest, PresetReadsTheEffectsParametersAndFirstChunk)
+TEST_F(ClientTest, PresetReadsTheEffectsParametersAndFirstChunk)
 {
     const auto client = Client(m_device);
     const uint32_t ids[] = {1254, 500, 20, 434, 1000, 0};

@@ -119,6 +119,8 @@ private:
     // Runs on a watcher thread: waits for the event and posts the message until told to stop;
     // answers the last wait result.
     static DWORD ChangeWatcherLoop(Watcher& watcher, UINT message);
+    // Runs on a watcher thread: initialises COM for it and runs the loop.
+    static DWORD RunWatcher(void* watcher, UINT message);
 
     CInterProcessComm m_channel;
     COxilAudioRegistryPreset m_live;     // the endpoint key, without default preset

@@ -23,15 +23,16 @@ void CMyAPO::SignalEvent(const UniqueHandle& event)
 
 bool CMyAPO::OpenChannel()
 {
-    char name[64];
-    if (!m_presetEvent) {
-        std::snprintf(name, sizeof(name), "PresetChangeNotification%d", static_cast<int>(m_kind));
-        m_presetEvent = m_channel.CreateGlobalEvent(name);
-    }
-    if (!m_parameterEvent) {
-        std::snprintf(name, sizeof(name), "ParameterChangeNotification%d", static_cast<int>(m_kind));
-        m_parameterEvent = m_channel.CreateGlobalEvent(name);
-    }
+    // Every client of the kind shares the two events, whatever its endpoint.
+    auto ensureEvent = [this](UniqueHandle& event, const char* format) {
+        if (event)
+            return;
+        char name[64];
+        std::snprintf(name, sizeof(name), format, static_cast<int>(m_kind));
+        event = m_channel.CreateGlobalEvent(name);
+    };
+    ensureEvent(m_presetEvent, "PresetChangeNotification%d");
+    ensureEvent(m_parameterEvent, "ParameterChangeNotification%d");
     if (m_channel.IsConnected())
         return true;
     return m_channel.Open(m_channelName.c_str(), (m_flags & kExclusiveFlag) != 0);
@@ -101,6 +102,7 @@ bool CMyAPO::Preset_RegisterChangeNotification(VorlaFXPresetCallback callback, v
     return m_presetThread.valid();
 }
 
+// Runs on a watcher thread: reads only its own argument and posts to the hidden window.
 DWORD CMyAPO::ChangeWatcherLoop(Watcher& watcher, UINT message)
 {
     DWORD wait = WAIT_FAILED;
@@ -119,24 +121,27 @@ DWORD CMyAPO::ChangeWatcherLoop(Watcher& watcher, UINT message)
     return wait;
 }
 
-DWORD WINAPI CMyAPO::PresetChangeWatcher(void* argument)
+// Runs on a watcher thread of its own, which owns the argument.
+DWORD CMyAPO::RunWatcher(void* argument, UINT message)
 {
     std::unique_ptr<Watcher> watcher(static_cast<Watcher*>(argument));
     const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    ChangeWatcherLoop(*watcher, kPresetChangeMessage);
+    ChangeWatcherLoop(*watcher, message);
     if (SUCCEEDED(com))
         CoUninitialize();
     return 0;
 }
 
-DWORD WINAPI CMyAPO::ParameterChangeWatcher(void* argument)
+// Runs on a watcher thread of its own.
+DWORD WINAPI CMyAPO::PresetChangeWatcher(void* watcher)
 {
-    std::unique_ptr<Watcher> watcher(static_cast<Watcher*>(argument));
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    ChangeWatcherLoop(*watcher, kParameterChangeMessage);
-    if (SUCCEEDED(com))
-        CoUninitialize();
-    return 0;
+    return RunWatcher(watcher, kPresetChangeMessage);
+}
+
+// Runs on a watcher thread of its own.
+DWORD WINAPI CMyAPO::ParameterChangeWatcher(void* watcher)
+{
+    return RunWatcher(watcher, kParameterChangeMessage);
 }
 
 LRESULT CMyAPO::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

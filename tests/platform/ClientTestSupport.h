@@ -9,7 +9,14 @@
 #include "MyAPO.h"
 #include "PeerLauncher.h"
 
-class LiveClientTest : public EffectKeysTest
+// Whether some client holds its presence event on the channel.
+inline bool ClientOfChannelExists(const std::string& channel)
+{
+    UniqueHandle event(OpenEventA(SYNCHRONIZE, FALSE, ("Global\\" + channel + "_Discovery_Client").c_str()));
+    return event.valid();
+}
+
+class ClientTest : public EffectKeysTest
 {
 protected:
     void SetUp() override
@@ -20,10 +27,11 @@ protected:
     }
 
     // An initialised client of the endpoint text (an identifier or a number).
-    static std::unique_ptr<CMyAPO> Client(const std::string& endpoint, uint32_t kind = kKindRender)
+    static std::unique_ptr<CMyAPO> Client(const std::string& endpoint, uint32_t kind = kKindRender,
+                                          const char* customChannel = nullptr)
     {
         auto client = std::make_unique<CMyAPO>(kind);
-        client->Initialize((";" + endpoint).c_str(), 0, nullptr);
+        client->Initialize((";" + endpoint).c_str(), 0, customChannel);
         return client;
     }
 
