@@ -8,6 +8,10 @@
 
 using PresetChunk = std::vector<uint8_t>;
 
+// The client behind a control-API handle; the transfer to and from the effect lives with the
+// platform code.
+class CVorlaOxilAudioGeneric;
+
 class COxilAudioPreset
 {
 public:
@@ -49,6 +53,14 @@ public:
     // Takes the other preset's parameters; an identifier this preset holds already gets the other
     // value only when the other preset's priority is the greater.
     void MergeParams(const COxilAudioPreset& other);
+
+    // Sends every parameter in one list and every non-empty chunk to the effect, through the
+    // given control-API handle or, without one, a connection of its own to the render effect.
+    // True when something was sent, whatever the effect answered.
+    bool ApplyToEffect(CVorlaOxilAudioGeneric* handle) const;
+    // Replaces the parameters and chunks by the effect's live values (chunk 0 only, up to 2048
+    // bytes); true when anything was read.
+    bool ReadFromEffect(CVorlaOxilAudioGeneric* handle);
 
     // Parameters and chunks item by item; texts, modes, flags, mask and priority do not count.
     bool operator==(const COxilAudioPreset& other) const;

@@ -22,6 +22,8 @@ const char kUsage[] =
     "  --silent           hold the channel but never answer\n"
     "  --delay MS         answer each message MS milliseconds late\n"
     "  --stop-event NAME  end when the event NAME is set (the event is created when missing)\n"
+    "  --endpoint-key KEY read the key KEY below HKEY_LOCAL_MACHINE at start and after each\n"
+    "                     message, and write what it holds after the message lines\n"
     "  --ping-pong NAME   also answer every set of event NAME_Ping by setting NAME_Pong\n"
     "                     (auto-reset events; the floor that benchmarks compare with)\n"
     "  --help             this text\n"
@@ -38,6 +40,7 @@ struct Options
     DWORD delayMs = 0;
     std::string stopEvent;
     std::string pingPong;
+    std::string endpointKey;
 };
 
 bool ParseMilliseconds(const char* text, DWORD& value)
@@ -69,6 +72,8 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help)
             options.logPath = argv[++i];
         } else if (hasValue && option == "--stop-event") {
             options.stopEvent = argv[++i];
+        } else if (hasValue && option == "--endpoint-key") {
+            options.endpointKey = argv[++i];
         } else if (hasValue && option == "--ping-pong") {
             options.pingPong = argv[++i];
         } else if (hasValue && option == "--delay") {
@@ -148,7 +153,7 @@ int main(int argc, char** argv)
 
     int exitCode = 0;
     {
-        CPeerChannel channel(log, options.delayMs);
+        CPeerChannel channel(log, options.delayMs, options.endpointKey);
         PingPong pingPong{stop.get(), UniqueHandle(), UniqueHandle()};
         UniqueHandle pingPongThread;
         if (!channel.Start(options.channel.c_str(), !options.silent)) {

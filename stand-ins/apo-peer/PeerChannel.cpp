@@ -2,6 +2,9 @@
 
 #include <cinttypes>
 #include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 
 namespace {
 
@@ -15,7 +18,82 @@ void AppendFormat(std::string& text, const char* format, ...)
     text += piece;
 }
 
+// Opened anew for every read: the key may appear after the peer started.
+UniqueKey OpenEndpointKey(const std::string& keyPath)
+{
+    UniqueKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS)
+        key.release();
+    return key;
+}
+
+void AppendParam(std::string& text, HKEY key, uint32_t id)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "Param%" PRIu32, id);
+    double value = 0.0;
+    DWORD size = sizeof(value);
+    DWORD type = 0;
+    if (key != nullptr &&
+        RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
+        type == REG_BINARY && size == sizeof(value))
+        AppendFormat(text, " %" PRIu32 "=%.17g", id, value);
+    else
+        AppendFormat(text, " %" PRIu32 "=missing", id);
+}
+
 }  // namespace
+
+std::string DescribeRegistryAtStart(const std::string& keyPath)
+{
+    std::string line = "registry start:";
+    const UniqueKey key = OpenEndpointKey(keyPath);
+    if (!key)
+        return line + " no key";
+    // Ascending by identifier, whatever order the registry lists them in.
+    std::map<uint32_t, bool> ids;
+    char name[256];
+    for (DWORD index = 0;; ++index) {
+        DWORD length = sizeof(name);
+        if (RegEnumValueA(key.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        char* end = nullptr;
+        if (std::strncmp(name, "Param", 5) == 0 && name[5] != '\0') {
+            const unsigned long id = std::strtoul(name + 5, &end, 10);
+            if (*end == '\0')
+                ids[static_cast<uint32_t>(id)] = true;
+        }
+    }
+    for (const auto& id : ids)
+        AppendParam(line, key.get(), id.first);
+    return line;
+}
+
+std::string DescribeRegistryFor(const std::string& keyPath, const ChannelMessage& message)
+{
+    std::string line = "registry:";
+    const UniqueKey key = OpenEndpointKey(keyPath);
+    switch (message.type) {
+    case kParameterMessage:
+        AppendParam(line, key.get(), message.id);
+        break;
+    case kParameterListMessage:
+        for (const ChannelParameter& entry : message.parameters)
+            AppendParam(line, key.get(), entry.id);
+        break;
+    case kChunkMessage: {
+        char name[32];
+        std::snprintf(name, sizeof(name), "Chunk%" PRIu32, message.id);
+        DWORD size = 0;
+        if (key && RegQueryValueExA(key.get(), name, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS)
+            AppendFormat(line, " chunk%" PRIu32 " size=%lu", message.id, static_cast<unsigned long>(size));
+        else
+            AppendFormat(line, " chunk%" PRIu32 " missing", message.id);
+        break;
+    }
+    }
+    return line;
+}
 
 std::string DescribeChannelMessage(const ChannelMessage& message, bool decoded)
 {
@@ -41,7 +119,18 @@ std::string DescribeChannelMessage(const ChannelMessage& message, bool decoded)
     return line;
 }
 
-CPeerChannel::CPeerChannel(std::FILE* log, DWORD delayMs) : m_log(log), m_delayMs(delayMs) {}
+CPeerChannel::CPeerChannel(std::FILE* log, DWORD delayMs, const std::string& endpointKey)
+    : m_log(log), m_delayMs(delayMs), m_endpointKey(endpointKey)
+{
+}
+
+void CPeerChannel::WriteLine(const std::string& line)
+{
+    if (m_log == nullptr)
+        return;
+    std::fprintf(m_log, "%s\n", line.c_str());
+    std::fflush(m_log);
+}
 
 CPeerChannel::~CPeerChannel()
 {
@@ -52,6 +141,9 @@ bool CPeerChannel::Start(const char* channelName, bool answer)
 {
     if (!OpenSide(channelName, false, 1))
         return false;
+    // The effect takes its settings from its key when it starts.
+    if (!m_endpointKey.empty())
+        WriteLine(DescribeRegistryAtStart(m_endpointKey));
     if (!answer)
         return true;
     m_stopEvent.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
@@ -65,10 +157,10 @@ void CPeerChannel::OnMessage()
 {
     ChannelMessage message;
     const bool decoded = DecodeChannelMessage(GetMessageBody(), kBodySize, message);
-    if (m_log != nullptr) {
-        std::fprintf(m_log, "%s\n", DescribeChannelMessage(message, decoded).c_str());
-        std::fflush(m_log);
-    }
+    WriteLine(DescribeChannelMessage(message, decoded));
+    // What the key holds when the message arrives: the client writes it before it pushes.
+    if (decoded && !m_endpointKey.empty())
+        WriteLine(DescribeRegistryFor(m_endpointKey, message));
     if (m_delayMs != 0)
         Sleep(m_delayMs);
 }

@@ -12,11 +12,18 @@
 // "type=5 id=3 size=100", or "type=9 undecodable".
 std::string DescribeChannelMessage(const ChannelMessage& message, bool decoded);
 
+// What the endpoint key below HKEY_LOCAL_MACHINE holds, as the effect reads it. At start every
+// "Param%u": "registry start: 20=0.5 21=0.25"; after a message the values it names:
+// "registry: 20=0.5 22=missing" or "registry: chunk3 size=100".
+std::string DescribeRegistryAtStart(const std::string& keyPath);
+std::string DescribeRegistryFor(const std::string& keyPath, const ChannelMessage& message);
+
 class CPeerChannel : public CInterProcessComm
 {
 public:
     // log: where the message lines go, or null for none. delayMs: how late each answer comes.
-    CPeerChannel(std::FILE* log, DWORD delayMs);
+    // endpointKey: the key read at start and after each message, or empty for none.
+    CPeerChannel(std::FILE* log, DWORD delayMs, const std::string& endpointKey = std::string());
     // The receive loop calls OnMessage: it ends here, while the object is still whole.
     ~CPeerChannel() override;
 
@@ -28,6 +35,9 @@ public:
     void OnMessage() override;
 
 private:
+    void WriteLine(const std::string& line);
+
     std::FILE* m_log;
     DWORD m_delayMs;
+    std::string m_endpointKey;
 };

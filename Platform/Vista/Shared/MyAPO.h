@@ -1,0 +1,155 @@
+// The client behind every control-API handle: one system effect (one effect kind) on one audio
+// endpoint. It keeps the effect's settings where the effect reads them, in registry keys under
+// HKEY_LOCAL_MACHINE numbered by the endpoint's entry in the effect's list of endpoint
+// identifiers; pushes live changes over the shared-memory channel; and tells the other clients of
+// its kind through two machine-wide change events, which a hidden window and two watcher threads
+// turn into callbacks on the registering thread.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "GenericWindow.h"
+#include "Handles.h"
+#include "InterProcessComm.h"
+#include "OxilAudioPresetSet.h"
+#include "OxilAudioRegistryPreset.h"
+#include "VorlaOxilAudioGeneric.h"
+
+// Registry paths and the channel name hold at most 259 characters.
+constexpr size_t kKeyPathCapacity = MAX_PATH;
+
+// The endpoint key and the user-presets key of kinds 0, 2 and 4 for an endpoint number; other
+// kinds leave the buffer untouched and answer false.
+bool GetEndpointKeyPath(uint32_t kind, uint32_t number, char (&path)[kKeyPathCapacity]);
+bool GetUserPresetsKeyPath(uint32_t kind, uint32_t number, char (&path)[kKeyPathCapacity]);
+// At most 260 bytes of the value, up to its first terminator, whatever its type; empty when missing.
+std::string ReadRegStringValue(HKEY key, const char* name);
+// REG_SZ with its terminator.
+bool WriteRegStringValue(HKEY key, const char* name, const char* text);
+// text: a channel base name, ';' and an endpoint text. An endpoint identifier ('{' in it) gets
+// its place in the "EndpointID%u" list of the general key (a stale identifier's place is taken
+// over); a number is taken as it stands; anything else is 0. The channel name is the base name,
+// followed by ";%u" for a number other than 0.
+void ResolveEndpointNumber(HKEY generalKey, const char* text, char (&channelName)[kKeyPathCapacity],
+                           uint32_t& number);
+
+class CMyAPO : public CVorlaOxilAudioGeneric, public CGenericWindow
+{
+public:
+    // Posted by the watchers to the hidden window.
+    static constexpr UINT kPresetChangeMessage = 0x4BE;
+    static constexpr UINT kParameterChangeMessage = 0x4BF;
+    static constexpr DWORD kWatcherEndTimeoutMs = 2000;
+    static constexpr uint32_t kExclusiveFlag = 1;
+    // A chunk larger than one message can carry is stored but not sent.
+    static constexpr uint32_t kMaxSentChunk = 4080;
+    static constexpr uint32_t kMaxListEntriesPerMessage = 255;
+    static constexpr uint32_t kBypassParameter = 1;
+
+    explicit CMyAPO(uint32_t kind);
+    ~CMyAPO() override;
+
+    bool Initialize(const char* name, uint32_t flags, const char* customChannelName) override;
+    bool Uninitialize() override;
+    bool SetParameter(uint32_t id, double value) override;
+    bool GetParameter(uint32_t id, double* value) override;
+    bool GetParametersArray(const uint32_t* ids, double* values, uint32_t count) override;
+    bool SetParametersArray(const uint32_t* ids, const double* values, uint32_t count) override;
+    bool SetChunk(uint32_t id, const void* bytes, uint32_t size) override;
+    bool GetChunk(uint32_t id, void* bytes, uint32_t* size) override;
+    bool RegisterChangeNotification(uint32_t unused, VorlaFXParameterCallback callback, void* context) override;
+    bool IsConnectionActive() override;
+    bool CreatePluginWindow(HWND parent, const RECT* rect, uint32_t value, uintptr_t first,
+                            uintptr_t second) override;
+    bool SetProperty(uint32_t id, const void* bytes, uint32_t size) override;
+    bool GetProperty(uint32_t id, void* bytes, uint32_t capacity, uint32_t* size) override;
+    bool SetBypassMode(bool on) override;
+    bool Preset_RegisterChangeNotification(VorlaFXPresetCallback callback, void* context) override;
+
+    // The hidden window's messages call the callbacks on the thread that owns it.
+    LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // The live writes: registry first, so that the effect finds the value when it next reads its
+    // key, then the channel. They answer whether the effect took every message.
+    bool SendParameter(uint32_t id, double value);
+    bool SendParameters(const uint32_t* ids, const double* values, uint32_t count, bool notify);
+    // Creates the change events when missing, then opens the channel unless it is connected.
+    bool OpenChannel();
+    // Ends the notifications and empties the mode-preset cache; safe to run twice.
+    void Stop();
+    // "ActiveOutputMode" and "ActiveSoundMode" of the endpoint key; a missing value leaves its mode.
+    void ReadActiveModes();
+    void ClearPresetCache();
+    int NotifyPresetChange();
+    int NotifyParameterChange();
+
+    uint32_t Kind() const { return m_kind; }
+    const std::string& ChannelName() const { return m_channelName; }
+    const std::string& EndpointKeyPath() const { return m_endpointKeyPath; }
+    const std::string& UserPresetsKeyPath() const { return m_userPresetsKeyPath; }
+    const std::string& ModeKeyFormat() const { return m_modeKeyFormat; }
+    int ActiveOutputMode() const { return m_activeOutputMode; }
+    int ActiveSoundMode() const { return m_activeSoundMode; }
+
+private:
+    // What a watcher thread reads, shared with it, so that a watcher left to end by itself never
+    // reads a client that is gone.
+    struct WatchState
+    {
+        std::atomic<uint32_t> stop{0};
+        std::atomic<HWND> window{nullptr};
+    };
+    struct Watcher;
+
+    static void SignalEvent(const UniqueHandle& event);
+    // False while another client uses the channel exclusively.
+    bool MayWriteLive();
+    bool EnsureNotificationWindow();
+    UniqueHandle StartWatcher(const UniqueHandle& event, LPTHREAD_START_ROUTINE procedure);
+    // Runs on a watcher thread of its own.
+    static DWORD WINAPI PresetChangeWatcher(void* watcher);
+    // Runs on a watcher thread of its own.
+    static DWORD WINAPI ParameterChangeWatcher(void* watcher);
+    // Runs on a watcher thread: waits for the event and posts the message until told to stop;
+    // answers the last wait result.
+    static DWORD ChangeWatcherLoop(Watcher& watcher, UINT message);
+    // Runs on a watcher thread: initialises COM for it and runs the loop.
+    static DWORD RunWatcher(void* watcher, UINT message);
+
+    CInterProcessComm m_channel;
+    COxilAudioRegistryPreset m_live;     // the endpoint key, without default preset
+    COxilAudioRegistryPreset m_general;  // the effect's general key, for endpoint numbering
+    std::string m_kindName;
+    std::string m_endpointText;
+    std::string m_customChannelName;
+    std::string m_channelName;
+    uint32_t m_kind;
+    uint32_t m_flags = 0;
+    std::shared_ptr<WatchState> m_watch;  // holds the stop flag
+    std::string m_generalKeyPath;
+    std::string m_endpointKeyPath;
+    std::string m_defaultPresetsKeyPath;
+    std::string m_modeKeyFormat;  // the user-presets key path and "\\Mode %d,%d,%u"
+    std::string m_userPresetsKeyPath;
+    double m_savedBypass = 0.0;
+    uint32_t m_bypass = 0;
+    COxilAudioPresetSet m_defaultPresets;
+    int32_t m_activeOutputMode = 0;
+    int32_t m_activeSoundMode = 0;
+    UniqueHandle m_presetEvent;
+    UniqueHandle m_presetThread;
+    VorlaFXPresetCallback m_presetCallback = nullptr;
+    void* m_presetContext = nullptr;
+    UniqueHandle m_parameterEvent;
+    UniqueHandle m_parameterThread;
+    VorlaFXParameterCallback m_parameterCallback = nullptr;
+    void* m_parameterContext = nullptr;
+    // Key: the sound mode's low 16 bits above the output mode's.
+    std::unordered_map<uint32_t, std::unique_ptr<COxilAudioRegistryPreset>> m_modePresets;
+};

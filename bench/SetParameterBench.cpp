@@ -1,0 +1,97 @@
+// One VorlaFX_SetParameter with the peer answering, against the floor of the same work done bare
+// in the same run: one registry write of the value and one type-1 exchange with the peer.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "ChannelMessages.h"
+#include "InterProcessComm.h"
+#include "PeerLauncher.h"
+#include "VorlaOxilAudioGeneric.h"
+
+namespace {
+
+constexpr int kWarmUpRounds = 50;
+constexpr int kBlocks = 10;
+constexpr int kRoundsPerBlock = 100;
+constexpr char kCompanyKey[] = "SOFTWARE\\Vorla Audio";
+constexpr char kGeneralKey[] = "SOFTWARE\\Vorla Audio\\OxilAudio\\General";
+
+using Clock = std::chrono::steady_clock;
+
+// Runs the rounds of one block; false at the first round that fails.
+bool TimeBlock(const std::function<bool(int)>& round, Clock::duration& total)
+{
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kRoundsPerBlock; ++i) {
+        if (!round(i))
+            return false;
+    }
+    total += Clock::now() - start;
+    return true;
+}
+
+int Run()
+{
+    // The render client of no endpoint: number 0, channel "VAOXAPO", the general key.
+    CPeerProcess peer;
+    if (!peer.Start("VAOXAPO", "", false)) {
+        std::fprintf(stderr, "bench: the peer did not start\n");
+        return 1;
+    }
+    const VORLAFX client = VorlaFX_Initialize(nullptr);
+    CInterProcessComm channel;
+    UniqueKey key;
+    if (client == nullptr || !channel.Open("VAOXAPO", false) ||
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, kGeneralKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(),
+                        nullptr) != ERROR_SUCCESS) {
+        std::fprintf(stderr, "bench: cannot reach the peer or the key\n");
+        return 1;
+    }
+
+    auto setParameter = [&](int i) { return VorlaFX_SetParameter(client, 20, i * 0.5) == 1; };
+    auto floor = [&](int i) {
+        const double value = i * 0.5;
+        const std::vector<uint8_t> message = EncodeParameterMessage(20, value);
+        return RegSetValueExA(key.get(), "Param20", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&value),
+                              sizeof(value)) == ERROR_SUCCESS &&
+               channel.Send(message.data(), static_cast<DWORD>(message.size()));
+    };
+    for (int i = 0; i < kWarmUpRounds; ++i) {
+        if (!setParameter(i) || !floor(i)) {
+            std::fprintf(stderr, "bench: the peer does not answer\n");
+            return 1;
+        }
+    }
+
+    // Blocks of the two alternate, so that a change of the machine's load touches both alike.
+    Clock::duration floorTime{}, setTime{};
+    for (int block = 0; block < kBlocks; ++block) {
+        if (!TimeBlock(floor, floorTime) || !TimeBlock(setParameter, setTime)) {
+            std::fprintf(stderr, "bench: a message was not taken\n");
+            return 1;
+        }
+    }
+    const double rounds = double(kBlocks) * kRoundsPerBlock;
+    const double floorUs = std::chrono::duration<double, std::micro>(floorTime).count() / rounds;
+    const double setUs = std::chrono::duration<double, std::micro>(setTime).count() / rounds;
+    std::printf("VorlaFX_SetParameter:                   %.1f us\n", setUs);
+    std::printf("floor (registry write + bare exchange): %.1f us\n", floorUs);
+    std::printf("ratio:                                  %.2f\n", setUs / floorUs);
+
+    VorlaFX_Uninitialize(client);
+    channel.Close();
+    return peer.Stop() == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main()
+{
+    const int result = Run();
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kCompanyKey);
+    return result;
+}
