@@ -69,6 +69,11 @@ public:
     bool WriteBinary(std::vector<uint8_t>& image) const;
     bool ReadBinary(const uint8_t* data, size_t size, bool clearFirst);
     bool SaveBinary(const char* path) const;
+    // Registers the tagged image with the system effect as its default preset set, through a
+    // control-API client of its own: kind 0 and 2 the render effect, 1 the volume product's render
+    // effect, 3 the voice capture effect, any other the render effect. Lives with the platform
+    // code; the answer is the effect client's.
+    bool SendDefaultToApo(int kind) const;
 
     // The legacy image: parameters and non-empty chunks by output mode, sound mode and identifier,
     // nothing else. The reader adds them to the first preset of their modes, made from the source

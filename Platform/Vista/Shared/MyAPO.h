@@ -13,12 +13,14 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "GenericWindow.h"
 #include "Handles.h"
 #include "InterProcessComm.h"
 #include "OxilAudioPresetSet.h"
 #include "OxilAudioRegistryPreset.h"
+#include "RegistryParamSnapshot.h"
 #include "VorlaOxilAudioGeneric.h"
 
 // Registry paths and the channel name hold at most 259 characters.
@@ -32,6 +34,9 @@ bool GetUserPresetsKeyPath(uint32_t kind, uint32_t number, char (&path)[kKeyPath
 std::string ReadRegStringValue(HKEY key, const char* name);
 // REG_SZ with its terminator.
 bool WriteRegStringValue(HKEY key, const char* name, const char* text);
+// The whole file; false for a null or empty path, a file that cannot be opened for binary reading,
+// an empty file or a read that does not complete.
+bool ReadFileToBuffer(const char* path, std::vector<uint8_t>& bytes);
 // text: a channel base name, ';' and an endpoint text. An endpoint identifier ('{' in it) gets
 // its place in the "EndpointID%u" list of the general key (a stale identifier's place is taken
 // over); a number is taken as it stands; anything else is 0. The channel name is the base name,
@@ -72,6 +77,31 @@ public:
     bool SetBypassMode(bool on) override;
     bool Preset_RegisterChangeNotification(VorlaFXPresetCallback callback, void* context) override;
 
+    // Output and sound modes and mode presets. A negative mode means the active one; in
+    // Preset_SetActive -1 asks for the active output and the sound mode last chosen on it, and -2
+    // stores "none".
+    bool Preset_SetActive(int outputMode, int soundMode) override;
+    bool Preset_GetActive(int* outputMode, int* soundMode) override;
+    bool Preset_SetParameter(uint32_t id, double value, int outputMode, int soundMode) override;
+    bool Preset_GetParameter(uint32_t id, double* value, int outputMode, int soundMode) override;
+    bool Preset_RevertToDefault(int outputMode, int soundMode) override;
+    bool Preset_SetType(int outputMode, int soundMode, uint32_t mask) override;
+    bool Preset_GetType(int outputMode, int soundMode, uint32_t* mask) override;
+    bool Preset_SetProperty(uint32_t id, const void* bytes, uint32_t size, int outputMode, int soundMode) override;
+    bool Preset_GetProperty(uint32_t id, void* bytes, uint32_t capacity, uint32_t* size, int outputMode,
+                            int soundMode) override;
+
+    // The default preset set: names, counts, default values and the registration of images.
+    bool Preset_GetDefaultParameter(uint32_t id, double* value, int outputMode, int soundMode) override;
+    bool Preset_GetDefaultType(int outputMode, int soundMode, uint32_t* mask) override;
+    bool Preset_GetName(void* unused, char* buffer, int32_t size, int outputMode, int soundMode,
+                        uint32_t mask) override;
+    bool Preset_GetNameW(wchar_t* buffer, int32_t size, int outputMode, int soundMode, uint32_t mask) override;
+    bool Preset_GetOutputName(char* buffer, int32_t size, int outputMode) override;
+    bool Preset_GetCount(int* outputCount, int* soundCount) override;
+    bool Preset_RegisterMem(const void* image, uint32_t size, const char* name) override;
+    bool Preset_RegisterFile(const char* path, const char* name) override;
+
     // The hidden window's messages call the callbacks on the thread that owns it.
     LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -86,6 +116,22 @@ public:
     // "ActiveOutputMode" and "ActiveSoundMode" of the endpoint key; a missing value leaves its mode.
     void ReadActiveModes();
     void ClearPresetCache();
+    // The mode preset of a pair from the cache, else opened (created with create) with the pair's
+    // base preset as its default; none for negative modes and kinds without mode keys.
+    COxilAudioRegistryPreset* GetModePreset(int outputMode, int soundMode, bool create);
+    // Puts the active pair's mode preset, refined by its switched-on sub-presets, into force.
+    bool ApplyActivePreset(const COxilAudioPreset* basePreset, COxilAudioRegistryPreset* modePreset);
+    // Sends only the identifiers 0-434 and 1000-1254 whose live values differ, then stores chunk 0.
+    bool CopyPresetToLive(const COxilAudioRegistryPreset& modePreset, const COxilAudioPreset& overridePreset);
+    // Writes the preset's parameters (but those the override holds) and non-empty chunks into the
+    // target; into the live settings only the changed parameters, sent to the effect.
+    bool StorePreset(const COxilAudioPreset* preset, COxilAudioRegistryPreset* target,
+                     const COxilAudioPreset* overridePreset);
+    // Fills the default preset set from the "DefaultPreset..." values when it offers nothing.
+    void LoadDefaultPresets();
+    const COxilAudioPreset* FindDefaultPreset(int outputMode, int soundMode, uint32_t mask);
+    COxilAudioRegistryPreset& LiveSettings() { return m_live; }
+    const COxilAudioPresetSet& DefaultPresets() const { return m_defaultPresets; }
     int NotifyPresetChange();
     int NotifyParameterChange();
 
@@ -108,6 +154,21 @@ private:
     struct Watcher;
 
     static void SignalEvent(const UniqueHandle& event);
+    static bool WriteProperty(COxilAudioRegistryPreset& key, uint32_t id, const void* bytes, uint32_t size);
+    static bool ReadProperty(const COxilAudioRegistryPreset& key, uint32_t id, void* bytes, uint32_t capacity,
+                             uint32_t* size);
+    // GetParameter on values read before.
+    bool GetLiveParameter(const CRegistryParamSnapshot& live, uint32_t id, double& value) const;
+    void ResolveModes(int& outputMode, int& soundMode) const;
+    bool IsActivePair(int outputMode, int soundMode) const;
+    // The sound mode of a preset that is the default of its output: remembered for the output,
+    // and active at once when the output is.
+    void AdoptDefaultSoundMode(int outputMode, int soundMode);
+    // The values of the pair's switched-on sub-presets, merged by their priorities.
+    COxilAudioPreset SwitchedOnSubPresets(int outputMode, int soundMode);
+    // Cached mode presets take the base presets of the set loaded now.
+    void RelinkModePresets();
+    static uint64_t ModePresetKey(int outputMode, int soundMode);
     // False while another client uses the channel exclusively.
     bool MayWriteLive();
     bool EnsureNotificationWindow();
@@ -150,6 +211,6 @@ private:
     UniqueHandle m_parameterThread;
     VorlaFXParameterCallback m_parameterCallback = nullptr;
     void* m_parameterContext = nullptr;
-    // Key: the sound mode's low 16 bits above the output mode's.
-    std::unordered_map<uint32_t, std::unique_ptr<COxilAudioRegistryPreset>> m_modePresets;
+    // Key: the output mode above the sound mode, whole, so that no two pairs share a mode key.
+    std::unordered_map<uint64_t, std::unique_ptr<COxilAudioRegistryPreset>> m_modePresets;
 };

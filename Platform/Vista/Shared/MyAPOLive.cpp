@@ -64,6 +64,15 @@ bool CMyAPO::GetParameter(uint32_t id, double* value)
     return true;
 }
 
+bool CMyAPO::GetLiveParameter(const CRegistryParamSnapshot& live, uint32_t id, double& value) const
+{
+    if (m_bypass != 0 && id == kBypassParameter) {
+        value = m_savedBypass;
+        return true;
+    }
+    return live.GetParam(id, value);
+}
+
 bool CMyAPO::GetParametersArray(const uint32_t* ids, double* values, uint32_t count)
 {
     if (count != 0 && (ids == nullptr || values == nullptr))
@@ -132,28 +141,39 @@ bool CMyAPO::GetChunk(uint32_t id, void* bytes, uint32_t* size)
     return bytes != nullptr && m_live.GetChunk(id, bytes, size);
 }
 
-bool CMyAPO::SetProperty(uint32_t id, const void* bytes, uint32_t size)
+bool CMyAPO::WriteProperty(COxilAudioRegistryPreset& key, uint32_t id, const void* bytes, uint32_t size)
 {
     if (size != 0 && bytes == nullptr)
         return false;
-    return m_live.SetBinary(PropertyName(id).text, bytes, size);
+    return key.SetBinary(PropertyName(id).text, bytes, size);
 }
 
-bool CMyAPO::GetProperty(uint32_t id, void* bytes, uint32_t capacity, uint32_t* size)
+bool CMyAPO::ReadProperty(const COxilAudioRegistryPreset& key, uint32_t id, void* bytes, uint32_t capacity,
+                          uint32_t* size)
 {
     const PropertyName name(id);
     uint32_t stored = 0;
-    if (!m_live.GetBinary(name.text, nullptr, &stored))
+    if (!key.GetBinary(name.text, nullptr, &stored))
         return false;
     if (bytes != nullptr) {
         uint32_t read = capacity;
-        if (stored > capacity || !m_live.GetBinary(name.text, bytes, &read))
+        if (stored > capacity || !key.GetBinary(name.text, bytes, &read))
             return false;
         stored = read;
     }
     if (size != nullptr)
         *size = stored;
     return true;
+}
+
+bool CMyAPO::SetProperty(uint32_t id, const void* bytes, uint32_t size)
+{
+    return WriteProperty(m_live, id, bytes, size);
+}
+
+bool CMyAPO::GetProperty(uint32_t id, void* bytes, uint32_t capacity, uint32_t* size)
+{
+    return ReadProperty(m_live, id, bytes, capacity, size);
 }
 
 bool CMyAPO::SetBypassMode(bool on)

@@ -27,6 +27,7 @@ public:
 
     // The preset that answers for values the key does not hold; not owned.
     void SetDefaultPreset(const COxilAudioPreset* preset) { m_defaultPreset = preset; }
+    const COxilAudioPreset* DefaultPreset() const { return m_defaultPreset; }
     // Deletes every value and subkey; the key itself stays.
     bool Clear();
 

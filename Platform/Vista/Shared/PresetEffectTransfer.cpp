@@ -1,5 +1,7 @@
-// A preset's transfer to and from the running effect through the control API.
+// The preset database's roads to the system effect through the control API: a preset sent to and
+// read from the running effect, and a preset set registered as the effect's default set.
 #include "OxilAudioPreset.h"
+#include "OxilAudioPresetSet.h"
 #include "VorlaOxilAudioGeneric.h"
 
 namespace {
@@ -32,6 +34,22 @@ constexpr uint32_t kRenderFirst = 0, kRenderLast = 434;
 constexpr uint32_t kCaptureFirst = 1000, kCaptureLast = 1254;
 // Only the first 2048 bytes of chunk 0 are read; a larger chunk is not.
 constexpr uint32_t kChunkArea = 2048;
+
+// The effect that a default preset set goes to, by the kind its caller names.
+const char* DefaultSetEffectName(int kind)
+{
+    switch (kind) {
+    case 0:
+    case 2:
+        return "APORenderGFX";
+    case 1:
+        return "APOVSDRenderGFX";
+    case 3:
+        return "APOOVCaptureLFX";
+    default:
+        return nullptr;  // the control API takes no name as the render effect
+    }
+}
 
 void AppendLiveParameters(VORLAFX handle, uint32_t first, uint32_t last, COxilAudioPreset& preset)
 {
@@ -86,4 +104,17 @@ bool COxilAudioPreset::ReadFromEffect(CVorlaOxilAudioGeneric* handle)
     }
     AppendLiveParameters(connection.Handle(), kCaptureFirst, kCaptureLast, *this);
     return !paramIds.empty() || !chunkIds.empty();
+}
+
+bool COxilAudioPresetSet::SendDefaultToApo(int kind) const
+{
+    std::vector<uint8_t> image;
+    if (!WriteBinary(image))
+        return false;
+    const VORLAFX client = VorlaFX_Initialize(DefaultSetEffectName(kind));
+    if (client == nullptr)
+        return false;
+    const int stored = VorlaFX_Preset_SaveDefault2(client, image.data(), static_cast<uint32_t>(image.size()));
+    VorlaFX_Uninitialize(client);
+    return stored == 1;
 }
