@@ -4,9 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
 
+#include "BenchTiming.h"
 #include "ChannelMessages.h"
 #include "InterProcessComm.h"
 #include "PeerLauncher.h"
@@ -17,22 +17,7 @@ namespace {
 constexpr int kWarmUpRounds = 50;
 constexpr int kBlocks = 10;
 constexpr int kRoundsPerBlock = 100;
-constexpr char kCompanyKey[] = "SOFTWARE\\Vorla Audio";
 constexpr char kGeneralKey[] = "SOFTWARE\\Vorla Audio\\OxilAudio\\General";
-
-using Clock = std::chrono::steady_clock;
-
-// Runs the rounds of one block; false at the first round that fails.
-bool TimeBlock(const std::function<bool(int)>& round, Clock::duration& total)
-{
-    const Clock::time_point start = Clock::now();
-    for (int i = 0; i < kRoundsPerBlock; ++i) {
-        if (!round(i))
-            return false;
-    }
-    total += Clock::now() - start;
-    return true;
-}
 
 int Run()
 {
@@ -70,7 +55,7 @@ int Run()
     // Blocks of the two alternate, so that a change of the machine's load touches both alike.
     Clock::duration floorTime{}, setTime{};
     for (int block = 0; block < kBlocks; ++block) {
-        if (!TimeBlock(floor, floorTime) || !TimeBlock(setParameter, setTime)) {
+        if (!TimeBlock(floor, kRoundsPerBlock, floorTime) || !TimeBlock(setParameter, kRoundsPerBlock, setTime)) {
             std::fprintf(stderr, "bench: a message was not taken\n");
             return 1;
         }
@@ -91,7 +76,5 @@ int Run()
 
 int main()
 {
-    const int result = Run();
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kCompanyKey);
-    return result;
+    return RunRemovingEffectKeys(&Run);
 }

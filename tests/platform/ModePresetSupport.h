@@ -122,6 +122,8 @@ protected:
         m_presetEvent.Reset();
     }
 
+    bool BothEventsSet() const { return m_parameterEvent.IsSet() && m_presetEvent.IsSet(); }
+
     void ResetEvents()
     {
         m_parameterEvent.Reset();

@@ -53,8 +53,7 @@ TEST_F(ModePresetTest, ActivatingAPairWithoutAKeyCreatesItAndSendsOnlyTheValuesT
     ASSERT_TRUE(ReadRawValue(kGeneralKey, "Chunk0", type, chunk));
     EXPECT_EQ((Bytes{1, 2, 3}), chunk) << "stored for the effect, not sent";
     EXPECT_FALSE(ValueExists(kGeneralKey, "Param500")) << "outside the live ranges";
-    EXPECT_TRUE(m_parameterEvent.IsSet());
-    EXPECT_TRUE(m_presetEvent.IsSet());
+    EXPECT_TRUE(BothEventsSet());
     int output = -1, sound = -1;
     EXPECT_EQ(1, VorlaFX_Preset_GetActive(client.get(), &output, &sound));
     EXPECT_EQ(0, output);
@@ -63,8 +62,7 @@ TEST_F(ModePresetTest, ActivatingAPairWithoutAKeyCreatesItAndSendsOnlyTheValuesT
     // Once in force, activating the pair again sends nothing but still tells the other clients.
     ResetEvents();
     EXPECT_TRUE(client->Preset_SetActive(0, 1));
-    EXPECT_TRUE(m_parameterEvent.IsSet());
-    EXPECT_TRUE(m_presetEvent.IsSet());
+    EXPECT_TRUE(BothEventsSet());
     EXPECT_EQ((Lines{"registry start: 20=0.75 21=0.25", "type=3 count=3 21=0.125 300=2 1100=3",
                      "registry: 21=0.125 300=2 1100=3"}),
               peer.LogLines());
@@ -163,8 +161,7 @@ TEST_F(ModePresetTest, SubPresetMaskOfTheActivePairDecidesWhatIsInForce)
 
     ResetEvents();
     EXPECT_EQ(1, VorlaFX_Preset_SetType(client.get(), 0, 1, 2)) << "the mask it already has";
-    EXPECT_TRUE(m_parameterEvent.IsSet());
-    EXPECT_TRUE(m_presetEvent.IsSet());
+    EXPECT_TRUE(BothEventsSet());
     EXPECT_EQ(1u, peer.LogLines().size()) << "nothing changed, nothing sent";
 
     EXPECT_TRUE(client->Preset_SetType(-1, -1, 6));
@@ -212,8 +209,7 @@ TEST_F(ModePresetTest, RevertEmptiesTheModeKeyAndPutsTheBasePresetIntoForceOnThe
     EXPECT_TRUE(client->Preset_GetParameter(300, &value, -1, -1));
     EXPECT_EQ(2.0, value) << "the base preset's value";
     EXPECT_FALSE(client->Preset_GetProperty(4, nullptr, 0, &size, 0, 1));
-    EXPECT_TRUE(m_parameterEvent.IsSet());
-    EXPECT_TRUE(m_presetEvent.IsSet());
+    EXPECT_TRUE(BothEventsSet());
     EXPECT_EQ((Lines{"registry start: 20=0.75 21=0.25 300=7 1100=3", "type=3 count=2 21=0.125 300=2",
                      "registry: 21=0.125 300=2"}),
               peer.LogLines());
@@ -248,8 +244,7 @@ TEST_F(ModePresetTest, StoringAPresetWritesTheTargetAndSendsOnlyChangedLiveValue
     EXPECT_TRUE(client->StorePreset(&preset, &client->LiveSettings(), &overridePreset));
     EXPECT_FALSE(ValueExists(kGeneralKey, "Param22"));
     EXPECT_TRUE(ValueExists(kGeneralKey, "Chunk1"));
-    EXPECT_TRUE(m_parameterEvent.IsSet());
-    EXPECT_TRUE(m_presetEvent.IsSet());
+    EXPECT_TRUE(BothEventsSet());
     EXPECT_TRUE(client->StorePreset(nullptr, modePreset, nullptr));
     EXPECT_EQ((Lines{"registry start: 20=0.5", "type=3 count=1 21=0.25", "registry: 21=0.25"}), peer.LogLines());
 }
@@ -297,6 +292,28 @@ TEST_F(ModePresetTest, ModePresetOpenedBeforeAnyDefaultSetFallsBackOnTheSetLoade
     EXPECT_TRUE(client->Preset_GetDefaultParameter(300, &value, 0, 1));
     EXPECT_TRUE(client->Preset_GetParameter(300, &value, 0, 1));
     EXPECT_EQ(2.0, value);
+}
+
+TEST_F(ModePresetTest, DefaultSetWithoutValuesIsReloadedUnderAnOpenModePreset)
+{
+    // A set that offers nothing is loaded again by every operation that needs it, also while the
+    // operation holds the pair's mode preset.
+    COxilAudioPresetSet set;
+    AddPreset(set, 0, 0, 0, 1, "Names only", {});
+    AddPreset(set, 0, 0, 1, 1, "Sub-preset", {});
+    ASSERT_TRUE(StoreDefaultImage("DefaultPreset", TaggedImage(set)));
+    const auto client = Client(m_device);
+
+    EXPECT_TRUE(client->Preset_SetActive(0, 0));
+    EXPECT_EQ(1, ReadModeValue(ModeKey(0, 0), "Type"));
+    EXPECT_TRUE(client->Preset_SetType(-1, -1, 0));
+    EXPECT_TRUE(client->Preset_SetParameter(20, 0.5, -1, -1));
+    EXPECT_TRUE(client->Preset_RevertToDefault(-1, -1));
+    EXPECT_EQ(std::vector<std::string>{"Type"}, ValueNames(ModeKey(0, 0)));
+    char name[kPresetNameCapacity] = "";
+    EXPECT_EQ(1, VorlaFX_Preset_GetName(client.get(), name, -1, -1));
+    EXPECT_STREQ("Names only", name);
+    EXPECT_FALSE(client->Preset_GetActive(nullptr, nullptr));
 }
 
 TEST_F(ModePresetTest, ValuesReadInOneEnumerationAnswerAsSingleReads)
