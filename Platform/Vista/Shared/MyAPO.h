@@ -131,7 +131,6 @@ public:
     void LoadDefaultPresets();
     const COxilAudioPreset* FindDefaultPreset(int outputMode, int soundMode, uint32_t mask);
     COxilAudioRegistryPreset& LiveSettings() { return m_live; }
-    const COxilAudioPresetSet& DefaultPresets() const { return m_defaultPresets; }
     int NotifyPresetChange();
     int NotifyParameterChange();
 
