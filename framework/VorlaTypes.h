@@ -326,11 +326,20 @@ struct ThreadMutexInited
 
 } // namespace voThread
 
-// A screen region; the platform handle comes first.
-struct VCRegion
+// A screen region; the platform handle (a region handle, owned) comes first. Copies are copies of
+// the region. The bodies are the framework library's.
+struct VORLA_API VCRegion
 {
     VCRegion() : handle(nullptr) {}
+    VCRegion(const VCRegion& other);
+    VCRegion& operator=(const VCRegion& other);
+    ~VCRegion();
+
     void* GetHandle() const { return handle; }
+    // Takes the platform region over, releasing the one held before.
+    void Adopt(void* region);
+    bool IsEmpty() const;
+    void OffsetBy(short h, short v);
 
     void* handle;
 };
