@@ -89,3 +89,19 @@ long VP_GetPluginInfo(PluginInstance* instance, unsigned selector, unsigned inde
 long VP_SetPluginInfo(PluginInstance* instance, unsigned selector, unsigned index, long value, char* text);
 
 } // extern "C"
+
+// Every entry point by name, for a host that resolves them in one pass.
+#define VP_ENTRY_POINTS(X)                                                                                      \
+    X(VP_CreateInstance) X(VP_DeleteInstance) X(VP_InitAlg) X(VP_InitAlgToHardware) X(VP_UpdateAlg)              \
+    X(VP_UpdatePar) X(VP_GetParamState) X(VP_CreateGUI) X(VP_InitGUI) X(VP_ActivateWindow)                       \
+    X(VP_DeactivateWindow) X(VP_SetWindow) X(VP_InitHatch) X(VP_MoveHatch) X(VP_SetRefresh) X(VP_GetViewRect)    \
+    X(VP_DoIdle) X(VP_GetControlNameOfLength) X(VP_SetControllerValue) X(VP_SetAutomationRefCons)                \
+    X(VP_SetControlHighlightInfo) X(VP_TranslateController) X(VP_DoMouseDown) X(VP_DoMouseMove) X(VP_DoMouseUp)  \
+    X(VP_DoMouseWheel) X(VP_DoKeyDown) X(VP_DoKeyUp) X(VP_GetProcessCode) X(VP_InitProcessing)                   \
+    X(VP_ProcessFunctionLock) X(VP_LocateDSP) X(VP_SetProcessActive) X(VP_ChangeSampleRate) X(VP_SetBypass)      \
+    X(VP_PreScan) X(VP_TransportChange) X(VP_RetrieveNSProcessCode) X(VP_GetNSProcessSize)                       \
+    X(VP_SaveCoefsToBuffer) X(VP_SaveStatesToBuffer) X(VP_MetersGetValue) X(VP_MetersGetInfo)                    \
+    X(VP_MetersResetClip) X(VP_MetersReadFromDSP) X(VP_GetIOPortStatus) X(VP_SetIOPortStatus)                    \
+    X(VP_ReceiveMessage) X(VP_ProcessMidi) X(VP_LoadFromBuffer) X(VP_SaveToBuffer) X(VP_SetActiveSetupType)      \
+    X(VP_GetActiveSetupType) X(VP_GetNumChunks) X(VP_GetChunkSize) X(VP_GetChunk) X(VP_SetChunk)                 \
+    X(VP_GetPluginInfo) X(VP_SetPluginInfo)

@@ -9,52 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "PluginEntryPoints.h"
 #include "PluginInfo.h"
+#include "PluginLibrary.h"
 #include "PluginModule.h"
 #include "StandardGUI.h"
 
 using namespace plugintest;
 
 namespace {
-
-#define VP_ENTRY_POINTS(X)                                                                                            \
-    X(VP_CreateInstance) X(VP_DeleteInstance) X(VP_InitAlg) X(VP_InitAlgToHardware) X(VP_UpdateAlg) X(VP_UpdatePar)  \
-    X(VP_GetParamState) X(VP_CreateGUI) X(VP_InitGUI) X(VP_ActivateWindow) X(VP_DeactivateWindow) X(VP_SetWindow)    \
-    X(VP_InitHatch) X(VP_MoveHatch) X(VP_SetRefresh) X(VP_GetViewRect) X(VP_DoIdle) X(VP_GetControlNameOfLength)     \
-    X(VP_SetControllerValue) X(VP_SetAutomationRefCons) X(VP_SetControlHighlightInfo) X(VP_TranslateController)      \
-    X(VP_DoMouseDown) X(VP_DoMouseMove) X(VP_DoMouseUp) X(VP_DoMouseWheel) X(VP_DoKeyDown) X(VP_DoKeyUp)             \
-    X(VP_GetProcessCode) X(VP_InitProcessing) X(VP_ProcessFunctionLock) X(VP_LocateDSP) X(VP_SetProcessActive)       \
-    X(VP_ChangeSampleRate) X(VP_SetBypass) X(VP_PreScan) X(VP_TransportChange) X(VP_RetrieveNSProcessCode)           \
-    X(VP_GetNSProcessSize) X(VP_SaveCoefsToBuffer) X(VP_SaveStatesToBuffer) X(VP_MetersGetValue) X(VP_MetersGetInfo) \
-    X(VP_MetersResetClip) X(VP_MetersReadFromDSP) X(VP_GetIOPortStatus) X(VP_SetIOPortStatus) X(VP_ReceiveMessage)   \
-    X(VP_ProcessMidi) X(VP_LoadFromBuffer) X(VP_SaveToBuffer) X(VP_SetActiveSetupType) X(VP_GetActiveSetupType)      \
-    X(VP_GetNumChunks) X(VP_GetChunkSize) X(VP_GetChunk) X(VP_SetChunk) X(VP_GetPluginInfo) X(VP_SetPluginInfo)
-
-// The plug-in library and its entry points, resolved by name.
-struct Plugin
-{
-    Plugin() : module(LoadLibraryA(PluginPath().c_str()))
-    {
-#define RESOLVE(name)                                                                                                 \
-    name = reinterpret_cast<decltype(&::name)>(reinterpret_cast<void (*)()>(GetProcAddress(module, #name)));         \
-    if (name == nullptr)                                                                                              \
-        missing += #name " ";
-        VP_ENTRY_POINTS(RESOLVE)
-#undef RESOLVE
-    }
-    ~Plugin()
-    {
-        if (module != nullptr)
-            FreeLibrary(module);
-    }
-
-    HMODULE module;
-    std::string missing;
-#define DECLARE(name) decltype(&::name) name = nullptr;
-    VP_ENTRY_POINTS(DECLARE)
-#undef DECLARE
-};
 
 VCFourCC Code(const char* text)
 {
@@ -91,12 +53,12 @@ class HostInterface : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_NE(nullptr, plugin.module) << PluginPath();
-        ASSERT_EQ("", plugin.missing) << "entry points not exported by their plain names";
+        ASSERT_NE(nullptr, plugin.Module()) << PluginPath();
+        ASSERT_EQ("", plugin.Missing()) << "entry points not exported by their plain names";
         ClearSettings();
         record.m_componentInfo.m_type = VCFourCC(VFourCCValue("MNOX"));
         record.m_componentInfo.m_subType = VCFourCC(VFourCCValue("QZKA"));
-        record.m_resContainerKey = plugin.module;
+        record.m_resContainerKey = plugin.Module();
         record.m_hostWindow = &window;
     }
     void TearDown() override
@@ -119,7 +81,7 @@ protected:
     cALGORITHM& Alg() { return *record.m_algorithm; }
     CStandardGUI_X& Gui() { return *record.m_GUI; }
 
-    Plugin plugin;
+    PluginLibrary plugin{PluginPath()};
     HostWindows host;
     VCWindow window{host.child};
     PluginInstance record;
@@ -135,12 +97,12 @@ TEST_F(HostInterface, CreationClearsTheRecordsWordsAndDeletionWithoutGuiDetaches
     EXPECT_EQ(0, record.m_idleHasRun);
     EXPECT_EQ(138ul, Alg().GetNumParams()) << "the container reads the plug-in's own resources";
     VTResContainerType* container = nullptr;
-    EXPECT_EQ(0, RMGetResContainer(plugin.module, &container));
+    EXPECT_EQ(0, RMGetResContainer(plugin.Module(), &container));
 
     EXPECT_EQ(0, plugin.VP_DeleteInstance(&record));
     EXPECT_EQ(nullptr, record.m_algorithm);
     EXPECT_EQ(nullptr, record.m_GUI);
-    EXPECT_EQ(kResContainerNotAttached, RMGetResContainer(plugin.module, &container));
+    EXPECT_EQ(kResContainerNotAttached, RMGetResContainer(plugin.Module(), &container));
 }
 
 TEST_F(HostInterface, AFailedAttachmentIsReturnedWithTheAlgorithmMadeAnyway)
