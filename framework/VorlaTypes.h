@@ -21,6 +21,20 @@ constexpr uint32_t VFourCCValue(const char (&text)[5])
            (uint32_t(uint8_t(text[2])) << 8) | uint32_t(uint8_t(text[3]));
 }
 
+// The code of a text's first four characters, as VFourCCValue gives it for a literal; a shorter
+// text counts as padded with zero bytes.
+inline uint32_t VFourCCValueOf(const char* text)
+{
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t c = text != nullptr ? static_cast<uint8_t>(*text) : 0;
+        value = (value << 8) | c;
+        if (c != 0)
+            ++text;
+    }
+    return value;
+}
+
 // Four 8-bit characters, the first one in the most significant byte.
 class VCFourCC
 {

@@ -166,10 +166,7 @@ int ParseOptions(int argc, char** argv, Options& options)
 
 VCFourCC Code(const std::string& text)
 {
-    uint32_t value = 0;
-    for (char c : text)
-        value = (value << 8) | static_cast<uint8_t>(c);
-    return VCFourCC(value);
+    return VCFourCC(VFourCCValueOf(text.c_str()));
 }
 
 // The sub-components that the library's component descriptions ("XCLI" 1001) offer, with names.

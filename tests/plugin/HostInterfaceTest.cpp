@@ -18,14 +18,6 @@ using namespace plugintest;
 
 namespace {
 
-VCFourCC Code(const char* text)
-{
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i)
-        value = (value << 8) | static_cast<uint8_t>(text[i]);
-    return VCFourCC(value);
-}
-
 // A top-level window with the child that the plug-in draws in.
 struct HostWindows
 {
@@ -267,7 +259,7 @@ TEST_F(HostInterface, SetupCodesSelectSetupsAndTellTheGuiOnlyOfAChange)
     };
     for (const Step& s : steps) {
         Gui().PresetModifiedReset(static_cast<EPluginSetup>(-1));
-        EXPECT_EQ(0, plugin.VP_SetActiveSetupType(&record, Code(s.code))) << s.code;
+        EXPECT_EQ(0, plugin.VP_SetActiveSetupType(&record, VFourCCValueOf(s.code))) << s.code;
         EXPECT_EQ(s.active, Alg().m_activeSetup) << s.code;
         EXPECT_EQ(s.guiTold, Gui().IsPresetModified(eSetupA)) << s.code;
         EXPECT_EQ(s.guiTold, Gui().IsPresetModified(eSetupB)) << s.code;

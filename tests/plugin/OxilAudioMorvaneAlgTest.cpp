@@ -23,10 +23,7 @@ VorlaComponentInfo Component(const char* subType)
 {
     VorlaComponentInfo component;
     component.m_type = VCFourCC(VFourCCValue("MNOX"));
-    uint32_t code = 0;
-    for (int i = 0; i < 4; ++i)
-        code = (code << 8) | static_cast<uint8_t>(subType[i]);
-    component.m_subType = VCFourCC(code);
+    component.m_subType = VCFourCC(VFourCCValueOf(subType));
     return component;
 }
 
