@@ -50,6 +50,8 @@ enum : long
     kAlgDescriptionMalformed = -2203,  // it does not parse, or holds a value that does not read
     kAlgNoBuffer = -2204,
     kAlgBadSampleRate = -2205,
+    kAlgNoSuchPort = -2206,
+    kAlgNoProcessCode = -10,           // the plug-in runs no processing code of its own
     kChunkNoSuchChunk = -2301,
     kChunkMalformed = -2302,           // truncated, of another format, or damaged
     kChunkForeign = -2303,             // made by another plug-in
@@ -230,7 +232,28 @@ public:
     long LoadSetupFromBuffer(long* buffer, VCFourCC setupCode, long size);
     long SaveSetupToBuffer(char* buffer, VCFourCC setupCode);
 
-    // The processing model.
+    // The processing model. The plug-in processes no audio; these keep the model for the host.
+    // UpdateDSPCoefs(true) recomputes everything that derives from the parameters (slot 24).
+    long UpdateDSPCoefs(bool recalcAll);
+    // SetSampleRate, then slot 13.
+    long ChangeSampleRate(long rate);
+    void SetBypass(short bypass);
+    bool IsBypassed() const { return m_bypassed; }
+    void PreScanData(char* data, long count, long kind, char* a, char* b, char* c, char* d);
+    long TransportChange(bool playing, bool recording, long position, long tempo);
+    long SetProcessActive(long active);
+    long IsProcessActive() const { return m_processActive; }
+    // There is no native processing code: the size is 0 and retrieving it answers kAlgNoProcessCode.
+    long RetrieveNSProcessCode(ProcessorType processor, EOSType os, char* buffer);
+    long GetNSProcessSize(ProcessorType processor, EOSType os, long* size);
+    // Writes the coefficients (GetCoefsSize bytes) through the coefficient writer.
+    long GetDSPCoefs(char* buffer);
+    // Port status of the current process code's inputs (direction 0), outputs (1) and side-chain
+    // inputs (2); 1 until the host sets another.
+    long GetIOPortStatus(long direction, unsigned long port, long* status);
+    long SetIOPortStatus(long direction, unsigned long port, long status);
+    long ReceiveMessage(char* message, VCFourCC kind);
+    long MidiProcessInput(voMIDI::VorlaMidiEvent* event);
     voThread::ThreadMutexInited* GetProcessSemaphoreIDPtr() { return &m_processSemaphore; }
     // The index-th memory request over all process-code descriptions, or null.
     CProcCodeDesc::SExternBuffDesc* GetExternalBuffer(unsigned long index);
@@ -305,6 +328,10 @@ public:
     long m_bufferParam;
     uint32_t m_stateSizeUnit;
     CProcessCodeManager m_readProcessCode;  // as read; each InitProcessCode adjusts a fresh copy
+    std::unique_ptr<CPresetsManager> m_presetsManager;  // the algorithm's slot 43 makes it
+    bool m_bypassed;
+    long m_processActive;
+    std::map<std::pair<long, unsigned long>, long> m_ioPortStatus;
 
 private:
     void ReadDescriptions();

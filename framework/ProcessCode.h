@@ -19,6 +19,20 @@ enum EProcessorFamily
     eProcessorX86 = 3,
 };
 
+// What native processing code is asked for.
+enum ProcessorType
+{
+    eProcessorTypeAny = 0,
+    eProcessorTypeX86 = 1,
+    eProcessorTypeX64 = 2,
+};
+
+enum EOSType
+{
+    eOSTypeAny = 0,
+    eOSTypeWindows = 1,
+};
+
 struct SProcessorSpec
 {
     uint64_t value = 0;

@@ -21,6 +21,20 @@ constexpr uint32_t VFourCCValue(const char (&text)[5])
            (uint32_t(uint8_t(text[2])) << 8) | uint32_t(uint8_t(text[3]));
 }
 
+// The code of a text's first four characters, as VFourCCValue gives it for a literal; a shorter
+// text counts as padded with zero bytes.
+inline uint32_t VFourCCValueOf(const char* text)
+{
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t c = text != nullptr ? static_cast<uint8_t>(*text) : 0;
+        value = (value << 8) | c;
+        if (c != 0)
+            ++text;
+    }
+    return value;
+}
+
 // Four 8-bit characters, the first one in the most significant byte.
 class VCFourCC
 {
@@ -326,11 +340,20 @@ struct ThreadMutexInited
 
 } // namespace voThread
 
-// A screen region; the platform handle comes first.
-struct VCRegion
+// A screen region; the platform handle (a region handle, owned) comes first. Copies are copies of
+// the region. The bodies are the framework library's.
+struct VORLA_API VCRegion
 {
     VCRegion() : handle(nullptr) {}
+    VCRegion(const VCRegion& other);
+    VCRegion& operator=(const VCRegion& other);
+    ~VCRegion();
+
     void* GetHandle() const { return handle; }
+    // Takes the platform region over, releasing the one held before.
+    void Adopt(void* region);
+    bool IsEmpty() const;
+    void OffsetBy(short h, short v);
 
     void* handle;
 };

@@ -91,7 +91,9 @@ cALGORITHM::cALGORITHM(const VorlaComponentInfo& component, VTResContainerType* 
       m_initialBuffers(nullptr),
       m_coefWriter(WriteFloatCoef),
       m_bufferParam(0),
-      m_stateSizeUnit(sizeof(float))
+      m_stateSizeUnit(sizeof(float)),
+      m_bypassed(false),
+      m_processActive(0)
 {
     m_algMutex.init();
     m_processSemaphore.init();

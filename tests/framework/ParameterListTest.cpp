@@ -23,13 +23,9 @@ std::string PluginPath()
     return folder.substr(0, folder.find_last_of("\\/") + 1) + "OxilAudioMorvane64.dll";
 }
 
-// Four characters, the first in the most significant byte.
 VCFourCC Code(const char* text)
 {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i)
-        value = (value << 8) | static_cast<uint8_t>(text[i]);
-    return VCFourCC(value);
+    return VCFourCC(VFourCCValueOf(text));
 }
 
 // The plug-in DLL loaded as a data file, with its resource container attached.

@@ -22,6 +22,14 @@ TEST(FourCC, CharactersComeFromTheMostSignificantByte)
     EXPECT_EQ(0x44434241u, VFourCCSwap(0x41424344u));
 }
 
+TEST(FourCC, TextGivesTheCodeOfItsFirstFourCharacters)
+{
+    EXPECT_EQ(VFourCCValue("setA"), VFourCCValueOf("setA"));
+    EXPECT_EQ(VFourCCValue("QZKA"), VFourCCValueOf("QZKAB"));
+    EXPECT_EQ(0x61620000u, VFourCCValueOf("ab")) << "a shorter text ends in zero bytes";
+    EXPECT_EQ(0u, VFourCCValueOf(nullptr));
+}
+
 TEST(FourCC, ZeroByteStaysInsideTheText)
 {
     const std::string text = VCFourCC(0x41004300u).ToString();

@@ -1,0 +1,132 @@
+#include "HostSteps.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+struct StepSyntax
+{
+    const char* word;
+    HostStep::Kind kind;
+    int required;   // numbers that must follow
+    int optional;   // numbers that may follow them
+    long defaults[3];
+};
+
+const StepSyntax kSteps[] = {
+    {"param", HostStep::kParam, 2, 0, {0, 0, 0}},
+    {"get", HostStep::kGet, 1, 0, {0, 0, 0}},
+    {"down", HostStep::kDown, 2, 1, {0, 0, 0}},
+    {"up", HostStep::kUp, 2, 1, {0, 0, 0}},
+    {"move", HostStep::kMove, 2, 0, {0, 0, 0}},
+    {"wheel", HostStep::kWheel, 3, 0, {0, 0, 0}},
+    {"key", HostStep::kKey, 1, 0, {0, 0, 0}},
+    {"idle", HostStep::kIdle, 0, 1, {1, 0, 0}},
+    {"wait", HostStep::kWait, 1, 0, {0, 0, 0}},
+    {"setup", HostStep::kSetup, 0, 0, {0, 0, 0}},
+    {"chunk", HostStep::kChunk, 0, 0, {0, 0, 0}},
+    {"show", HostStep::kShow, 0, 0, {0, 0, 0}},
+    {"hide", HostStep::kHide, 0, 0, {0, 0, 0}},
+};
+
+bool ReadNumber(const std::string& word, long& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(word.c_str(), &end, 10);
+    return !word.empty() && end != nullptr && *end == '\0' && errno == 0;
+}
+
+} // namespace
+
+bool ParseHostStep(const std::string& text, HostStep& step, std::string& error)
+{
+    std::istringstream words(text);
+    std::vector<std::string> parts;
+    for (std::string word; words >> word;)
+        parts.push_back(word);
+    if (parts.empty()) {
+        error = "empty step";
+        return false;
+    }
+    for (const StepSyntax& syntax : kSteps) {
+        if (parts[0] != syntax.word)
+            continue;
+        step.kind = syntax.kind;
+        step.text = text;
+        for (int i = 0; i < 3; ++i)
+            step.values[i] = syntax.defaults[i];
+        const size_t given = parts.size() - 1;
+        if (syntax.kind == HostStep::kSetup) {
+            if (given != 1 || (parts[1] != "A" && parts[1] != "B")) {
+                error = "\"" + text + "\": setup takes A or B";
+                return false;
+            }
+            step.values[0] = parts[1] == "B" ? 1 : 0;
+            return true;
+        }
+        if (given < static_cast<size_t>(syntax.required) ||
+            given > static_cast<size_t>(syntax.required + syntax.optional)) {
+            error = "\"" + text + "\": " + syntax.word + " takes " + std::to_string(syntax.required) +
+                    (syntax.optional > 0 ? " to " + std::to_string(syntax.required + syntax.optional) : "") +
+                    " numbers";
+            return false;
+        }
+        for (size_t i = 0; i < given; ++i) {
+            if (!ReadNumber(parts[i + 1], step.values[i])) {
+                error = "\"" + text + "\": \"" + parts[i + 1] + "\" is not a whole number";
+                return false;
+            }
+        }
+        const bool mouse = syntax.kind == HostStep::kDown || syntax.kind == HostStep::kUp;
+        if (mouse && (step.values[2] < 0 || step.values[2] > 2)) {
+            error = "\"" + text + "\": the button is 0, 1 or 2";
+            return false;
+        }
+        if ((syntax.kind == HostStep::kIdle || syntax.kind == HostStep::kWait) && step.values[0] < 0) {
+            error = "\"" + text + "\": a count or time is not negative";
+            return false;
+        }
+        return true;
+    }
+    error = "\"" + text + "\": unknown step \"" + parts[0] + "\"";
+    return false;
+}
+
+bool ParseHostScript(const std::string& script, std::vector<HostStep>& steps, std::string& error)
+{
+    std::istringstream lines(script);
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        line = line.substr(0, line.find('#'));
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        HostStep step;
+        if (!ParseHostStep(line, step, error)) {
+            error = "line " + std::to_string(number) + ": " + error;
+            return false;
+        }
+        steps.push_back(step);
+    }
+    return true;
+}
+
+const char* HostStepsUsage()
+{
+    return "steps:\n"
+           "  param <index> <state>      VP_UpdatePar, then VP_GetParamState\n"
+           "  get <index>                VP_GetParamState\n"
+           "  down <x> <y> [button]      VP_DoMouseDown (button 0 left, 1 right, 2 other; default 0)\n"
+           "  up <x> <y> [button]        VP_DoMouseUp\n"
+           "  move <x> <y>               VP_DoMouseMove\n"
+           "  wheel <x> <y> <notches>    VP_DoMouseWheel\n"
+           "  key <virtual key>          VP_DoKeyDown, then VP_DoKeyUp\n"
+           "  idle [count]               VP_DoIdle count times (default 1)\n"
+           "  wait <ms>                  pump messages for that long, VP_DoIdle on the idle timer\n"
+           "  setup A|B                  VP_SetActiveSetupType, then VP_GetActiveSetupType\n"
+           "  chunk                      VP_GetChunkSize, VP_GetChunk and VP_SetChunk of chunk 0\n"
+           "  show | hide                show or hide the host window\n";
+}

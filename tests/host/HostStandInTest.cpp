@@ -1,0 +1,169 @@
+// The host program, run as a second process against the plug-in library: what it prints and how
+// it ends.
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string BesideTestProgram(const char* file)
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    return folder.substr(0, folder.find_last_of("\\/") + 1) + file;
+}
+
+struct HostRun
+{
+    DWORD exitCode = 0xFFFFFFFF;
+    std::string output;  // standard output and error together
+
+    bool Has(const std::string& text) const { return output.find(text) != std::string::npos; }
+    // The lines that start with the prefix, in order.
+    std::vector<std::string> Lines(const std::string& prefix) const
+    {
+        std::vector<std::string> lines;
+        std::istringstream text(output);
+        for (std::string line; std::getline(text, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.compare(0, prefix.size(), prefix) == 0)
+                lines.push_back(line);
+        }
+        return lines;
+    }
+};
+
+HostRun RunHost(const std::string& arguments)
+{
+    HostRun run;
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
+        return run;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION process = {};
+    std::string command = "\"" + BesideTestProgram("oxil-host.exe") + "\" " + arguments;
+    const bool started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                        &process) != FALSE;
+    CloseHandle(writeEnd);
+    if (started) {
+        char buffer[4096];
+        DWORD read = 0;
+        while (ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read > 0)
+            run.output.append(buffer, read);
+        WaitForSingleObject(process.hProcess, 60000);
+        GetExitCodeProcess(process.hProcess, &run.exitCode);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    CloseHandle(readEnd);
+    return run;
+}
+
+TEST(HostStandIn, FollowsTheCallingOrderAndPrintsEveryCall)
+{
+    const HostRun run = RunHost("\"param 24 100\" \"down 10 20 2\" \"up 10 20 2\" \"setup B\" chunk \"wait 120\"");
+    ASSERT_EQ(0u, run.exitCode) << run.output;
+    EXPECT_TRUE(run.Has("sub-component: QZKA \"OxilAudio Kesto Morvane - Advance\"")) << run.output;
+    EXPECT_TRUE(run.Has("endpoint: {")) << "the default render endpoint: " << run.output;
+    EXPECT_TRUE(run.Has("VP_GetParamState(24) = 0, state 100")) << run.output;
+    EXPECT_TRUE(run.Has("VP_GetActiveSetupType = 0, setB")) << run.output;
+    const std::vector<std::string> expected = {
+        "VP_CreateInstance = 0",
+        "VP_InitAlg = 0",
+        "VP_CreateGUI = 0",
+        "VP_InitGUI = 0",
+        "VP_GetViewRect = 0",
+        "VP_SetWindow = 0",
+        "VP_ActivateWindow = 0",
+        "VP_DoIdle = 0",
+        "VP_UpdatePar(24, 100) = 0",
+        "VP_GetParamState(24) = 0, state 100",
+        "VP_DoMouseDown(10, 20, button 2) = 0",
+        "VP_DoMouseUp(10, 20, button 2) = 0",
+        "VP_SetActiveSetupType(setB) = 0",
+        "VP_GetActiveSetupType = 0, setB",
+        "VP_GetChunkSize(0) = 0",
+    };
+    std::vector<std::string> calls = run.Lines("VP_");
+    ASSERT_GE(calls.size(), expected.size()) << run.output;
+    calls.resize(expected.size());
+    EXPECT_EQ(expected, calls);
+    EXPECT_EQ("VP_DeleteInstance = 0", run.Lines("VP_").back());
+    const std::vector<std::string> pumped = run.Lines("pumped 120 ms: ");
+    ASSERT_EQ(1u, pumped.size()) << run.output;
+    EXPECT_NE("pumped 120 ms: 0 VP_DoIdle calls", pumped[0]) << "the idle timer drives VP_DoIdle";
+}
+
+TEST(HostStandIn, TakesItsStepsFromAScriptAndTheEndpointFromTheCommandLine)
+{
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const std::string script = std::string(folder) + "host-script.txt";
+    {
+        std::ofstream file(script);
+        file << "# a script\nparam 75 2\n\nget 75   # the state stays\nidle 2\nhide\nidle\n";
+    }
+    const HostRun run = RunHost("--sub MNOX --hidden --run 0 --endpoint {0.0.0.00000000}.{given} --script \"" + script +
+                            "\"");
+    ASSERT_EQ(0u, run.exitCode) << run.output;
+    EXPECT_TRUE(run.Has("endpoint: {0.0.0.00000000}.{given} (given)")) << run.output;
+    EXPECT_EQ(2u, run.Lines("VP_GetParamState(75) = 0, state 2").size()) << run.output;
+    EXPECT_EQ(2u, run.Lines("VP_DoIdle x ").size()) << run.output;
+    EXPECT_TRUE(run.Lines("pumped").empty()) << "--run 0 pumps nothing";
+
+    const HostRun none = RunHost("--no-endpoint --run 0");
+    EXPECT_EQ(0u, none.exitCode) << none.output;
+    EXPECT_TRUE(none.Has("endpoint: none given")) << none.output;
+    DeleteFileA(script.c_str());
+}
+
+TEST(HostStandIn, EndsWithAClearErrorAndItsOwnCode)
+{
+    struct Case
+    {
+        const char* arguments;
+        DWORD exitCode;
+        const char* message;
+    };
+    const std::string framework = BesideTestProgram("VorlaGUILib64.dll");
+    const std::string withoutEntryPoints = "--dll \"" + framework + "\"";
+    const Case cases[] = {
+        {"--dll C:\\no\\such\\OxilAudioMorvane64.dll", 3, "cannot load the plug-in library C:\\no\\such"},
+        {withoutEntryPoints.c_str(), 4, "does not export the entry points: VP_CreateInstance"},
+        {"--sub ABCD", 5, "unknown sub-component \"ABCD\"; the library offers ZVKA"},
+        {"--sub QZK", 2, "a sub-component code has four characters"},
+        {"\"jump 3\"", 2, "unknown step \"jump\""},
+        {"\"down 1 2 5\"", 2, "the button is 0, 1 or 2"},
+        {"--script C:\\no\\such\\script.txt", 2, "cannot read the script"},
+        {"--idle-interval 0", 2, "--idle-interval takes a number of milliseconds"},
+        {"--frobnicate", 2, "unknown option or missing value: --frobnicate"},
+    };
+    for (const Case& c : cases) {
+        const HostRun run = RunHost(c.arguments);
+        EXPECT_EQ(c.exitCode, run.exitCode) << c.arguments << "\n" << run.output;
+        EXPECT_TRUE(run.Has("oxil-host: error: ")) << c.arguments << "\n" << run.output;
+        EXPECT_TRUE(run.Has(c.message)) << c.arguments << "\n" << run.output;
+        EXPECT_TRUE(run.Lines("VP_").empty()) << "nothing was called: " << c.arguments;
+    }
+
+    const HostRun help = RunHost("--help");
+    EXPECT_EQ(0u, help.exitCode);
+    EXPECT_TRUE(help.Has("usage: oxil-host")) << help.output;
+    EXPECT_TRUE(help.Has("param <index> <state>")) << help.output;
+}
+
+} // namespace
