@@ -161,7 +161,7 @@ public:
     virtual long PrepareParamExtensionFactoryMapSelf(ParamExtensionFactoryMap&) { return 0; } // 35
     virtual void DisposeSelf() {}                                                              // 36
     virtual void AdjustProcessCodeDescsSelf() {}                                               // 37
-    virtual bool GetDefaultProcessorForComponentSelf(SProcessorSpec& spec);                    // 38
+    virtual bool GetDefaultProcessorForComponentSelf(SProcessorSpec& processor);               // 38
     virtual long ReadVU(long meter, short channel, long fallback);                             // 39
     virtual double ReadVU(long meter, short channel, double fallback);                         // 40
     virtual void ReadMeterSelf(unsigned long, VCParamExtensionMeter*, double&) {}             // 41

@@ -243,9 +243,9 @@ long cALGORITHM::GetParamNumStates(unsigned long param)
     return p != nullptr ? p->m_numStates : 0;
 }
 
-bool cALGORITHM::GetDefaultProcessorForComponentSelf(SProcessorSpec& spec)
+bool cALGORITHM::GetDefaultProcessorForComponentSelf(SProcessorSpec& processor)
 {
-    spec.value = eProcessorNative;
+    processor.value = eProcessorNative;
     return true;
 }
 
