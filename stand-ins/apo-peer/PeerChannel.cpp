@@ -139,11 +139,12 @@ CPeerChannel::~CPeerChannel()
 
 bool CPeerChannel::Start(const char* channelName, bool answer)
 {
-    if (!OpenSide(channelName, false, 1))
-        return false;
-    // The effect takes its settings from its key when it starts.
+    // The effect takes its settings from its key when it starts, before it serves the channel:
+    // a client that sees the server present may already be writing.
     if (!m_endpointKey.empty())
         WriteLine(DescribeRegistryAtStart(m_endpointKey));
+    if (!OpenSide(channelName, false, 1))
+        return false;
     if (!answer)
         return true;
     m_stopEvent.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
