@@ -101,9 +101,9 @@ long VP_InitAlg(PluginInstance* instance)
 long VP_InitAlgToHardware(PluginInstance* instance, ExecCallBack callback, long refCon, long sampleRate)
 {
     cALGORITHM& alg = Alg(instance);
-    long result = alg.SetSampleRate(sampleRate);
-    if (result == 0)
-        result = alg.SetExecCallBack(callback, refCon);
+    // The sample rate's result does not stop the chain; the next three steps do.
+    alg.SetSampleRate(sampleRate);
+    long result = alg.SetExecCallBack(callback, refCon);
     if (result == 0)
         result = alg.InitProcessCode();
     return result != 0 ? result : alg.InitData();

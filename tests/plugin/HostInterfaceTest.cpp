@@ -211,11 +211,14 @@ long Callback(long, long, void*, void*, void*)
     return 0;
 }
 
-TEST_F(HostInterface, InitialisingToHardwareStopsAtTheFirstFailure)
+TEST_F(HostInterface, InitialisingToHardwareGoesOnPastARefusedSampleRate)
 {
     ASSERT_EQ(0, plugin.VP_CreateInstance(&record));
-    EXPECT_EQ(kAlgBadSampleRate, plugin.VP_InitAlgToHardware(&record, Callback, 7, 0));
-    EXPECT_EQ(nullptr, Alg().GetExecCallBack());
+    const long rateBefore = Alg().GetSampleRate();
+    EXPECT_EQ(0, plugin.VP_InitAlgToHardware(&record, Callback, 5, 0)) << "only the last three steps stop it";
+    EXPECT_EQ(rateBefore, Alg().GetSampleRate());
+    EXPECT_EQ(&Callback, Alg().GetExecCallBack());
+    EXPECT_EQ(5, Alg().GetlExecRefCon());
     EXPECT_EQ(0, plugin.VP_InitAlgToHardware(&record, Callback, 7, 44100));
     EXPECT_EQ(&Callback, Alg().GetExecCallBack());
     EXPECT_EQ(7, Alg().GetlExecRefCon());
