@@ -12,15 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "Algorithm.h"
+#include "ProgramFolder.h"
 
 namespace {
 
 std::string PluginPath()
 {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    return folder.substr(0, folder.find_last_of("\\/") + 1) + "OxilAudioMorvane64.dll";
+    return BesideTestProgram("OxilAudioMorvane64.dll");
 }
 
 VCFourCC Code(const char* text)

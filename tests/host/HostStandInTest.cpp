@@ -9,15 +9,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "ProgramFolder.h"
 
-std::string BesideTestProgram(const char* file)
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    return folder.substr(0, folder.find_last_of("\\/") + 1) + file;
-}
+namespace {
 
 struct HostRun
 {

@@ -7,6 +7,7 @@
 
 #include "ControlPanel.h"
 #include "Handles.h"
+#include "ProgramFolder.h"
 
 namespace {
 
@@ -25,14 +26,6 @@ void SetCplDirectory(const std::string& folder)
 void RemoveCplDirectory()
 {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kGuiInformationKey);
-}
-
-std::string OwnFolder()
-{
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    *std::strrchr(path, '\\') = '\0';
-    return path;
 }
 
 // The control panel's window, which counts the registered messages it receives.
@@ -103,7 +96,7 @@ TEST_F(ControlPanelLaunch, StartsTheControlApplicationFromTheFolder)
 {
     UniqueHandle started(CreateEventA(nullptr, TRUE, FALSE, "OxilAudioControlStarted"));
     ASSERT_TRUE(started);
-    SetCplDirectory(OwnFolder());
+    SetCplDirectory(ProgramFolder());
     ControlPanelWindow panel;
     EXPECT_TRUE(LaunchControlPanel(0));
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(started.get(), 20000));

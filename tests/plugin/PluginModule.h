@@ -6,20 +6,13 @@
 #include <string>
 
 #include "Handles.h"
+#include "ProgramFolder.h"
 #include "ResContainer.h"
 
 namespace plugintest {
 
 constexpr char kSettingsKey[] = "Software\\Vorla Audio\\OxilAudio\\General";
 constexpr char kLanguageKey[] = "Software\\Vorla Audio\\OxilAudioMorvane\\General";
-
-inline std::string BesideTestProgram(const char* file)
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    return folder.substr(0, folder.find_last_of("\\/") + 1) + file;
-}
 
 inline std::string PluginPath()
 {
