@@ -207,7 +207,8 @@ TEST_F(RegistryUtilsTest, ListingsInIndexOrderLeaveOutNamesThatDoNotFit)
         ASSERT_TRUE(WriteRegString(sub, "v", "x"));
     const DWORD one = 1;
     SetValue(kKey, "First", REG_DWORD, &one, sizeof(one));
-    SetValue(kKey, std::string(300, 'n').c_str(), REG_DWORD, &one, sizeof(one));
+    // Placed between the others in name order, so a listing that stops at it misses later names.
+    SetValue(kKey, std::string(300, 'G').c_str(), REG_DWORD, &one, sizeof(one));
     SetValue(kKey, std::string(259, 'm').c_str(), REG_DWORD, &one, sizeof(one));
     SetValue(kKey, "Last", REG_DWORD, &one, sizeof(one));
 
@@ -226,7 +227,7 @@ TEST_F(RegistryUtilsTest, ListingsInIndexOrderLeaveOutNamesThatDoNotFit)
             DWORD length = sizeof(name);
             if (RegEnumValueA(key.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
                 break;
-            if (std::strlen(name) < 260)
+            if (length < 260)
                 expectedValues.push_back(name);
         }
     }
