@@ -57,6 +57,7 @@ COxilAudioMorvaneAlg::COxilAudioMorvaneAlg(const VorlaComponentInfo& component, 
       m_firstActivationDone(false),
       m_languageId(0),
       m_languageRead(false),
+      m_effectClient(nullptr),
       m_launcher(false),
       m_metersOnlyTooltip(false),
       m_sliderDragging(false),
@@ -127,7 +128,9 @@ void COxilAudioMorvaneAlg::ReadSettings()
 
 COxilAudioMorvaneAlg::~COxilAudioMorvaneAlg()
 {
-    // The system-effect client is closed here, first, with the client.
+    // The system-effect client is closed first.
+    VorlaFX_Uninitialize(m_effectClient);
+    m_effectClient = nullptr;
     CRegistryEx settings{CRegistryEx::PluginSettings()};
     settings.WriteDword(kGeneralSubKey, kActivePageValue, m_activePage);
     m_paramMap.clear();
