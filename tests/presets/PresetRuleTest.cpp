@@ -84,6 +84,35 @@ TEST(PresetRule, PatternsFillTheFieldsAndFlags)
     }
 }
 
+TEST(PresetRule, ParseTokenReadsOneTokenAndItsSeparator)
+{
+    struct Row {
+        const char* text;
+        bool read;
+        int32_t value;
+        char separator;
+        size_t advance;  // the cursor never passes the terminator
+    };
+    const Row rows[] = {
+        {"*", true, -2, '\0', 1},   {"*,5", true, -2, ',', 2},  {"*x", true, -2, 'x', 2},
+        {" 12 |x", true, 12, '|', 5}, {"-7", true, -7, '\0', 2}, {"7   ", true, 7, '\0', 4},
+        {"+3-4", true, 3, '-', 3},   {"x", false, 0, 0, 0},      {" *", false, 0, 0, 0},
+        {"", false, 0, 0, 0},        {"-", false, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const char* cursor = row.text;
+        int32_t value = 0;
+        char separator = '?';
+        ASSERT_EQ(row.read, PresetRule::ParseToken(cursor, value, separator));
+        EXPECT_EQ(row.text + row.advance, cursor);
+        if (!row.read)
+            continue;
+        EXPECT_EQ(row.value, value);
+        EXPECT_EQ(row.separator, separator);
+    }
+}
+
 TEST(PresetRule, LongPatternsAreReadToTheirEndAndNoFurther)
 {
     std::string items;

@@ -219,7 +219,7 @@ TEST(FixedChecks, VolumeOffOnOutputZeroChecksOnlyTheSwitchAndTheGain)
 TEST(FixedChecks, LevelerSwitchOfNaNCountsAsOnAndTheBaseComparisonStopsAtVersionFour)
 {
     COxilAudioPresetSet set;
-    AddPreset(set, 3, 1, 0, {{153, kNaN}, {14, 2}, {154, 1}});
+    AddPreset(set, 3, 1, 0, {{153, kNaN}, {14, 2}, {154, 1}, {14, 7}});  // the first 14 counts
     AddPreset(set, 3, 1, 4, {{153, 0}, {14, 3}, {154, 2}}, true);
     AddPreset(set, 3, 1, 8, {{153, 0}, {14, 3}, {154, 2}}, true);
     AddPreset(set, 3, 1, 16, {{153, 0}, {14, 3}, {154, 2}}, true);
