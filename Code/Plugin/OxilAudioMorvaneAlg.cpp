@@ -233,7 +233,7 @@ void COxilAudioMorvaneAlg::LoadResetValuesFromFullReset()
             for (unsigned long i = 0; i < values && i < GetNumParams(); ++i) {
                 sCONTROL_PARAM& p = m_params[i];
                 if (p.GetFlags().Test(eParamFlagNotSavable) || p.GetFlags().Test(eParamFlagDontSaveToPreset) ||
-                    payload.m_absent[i] != 0)
+                    !payload.HoldsValue(i))
                     continue;
                 p.m_resetRealWorld = payload.m_values[i];
                 p.m_resetState = p.RealWorldToState(payload.m_values[i]);
