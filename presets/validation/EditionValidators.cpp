@@ -99,6 +99,7 @@ constexpr NamedPreset kNamedPresets[] = {
     {2, 0, "External Speakers", true},
 };
 constexpr int kNamedSubPresetBits = 3;  // Off, Normal and Midnight
+constexpr int kNamedSoundModes = 3;     // of output 0, one of them default
 
 void CheckRenderIdentity(const COxilAudioPresetSet& set, std::string& report, int majorVersion)
 {
@@ -237,7 +238,7 @@ std::string ValidateOxilAudio3NamedSet(COxilAudioPresetSet& set)
                           named.soundMode, named.name);
     }
     int defaults = 0;
-    for (int sound = 0; sound < 3; ++sound)
+    for (int sound = 0; sound < kNamedSoundModes; ++sound)
         if (const COxilAudioPreset* preset = set.FindPreset(0, sound, 0); preset && preset->IsDefault())
             ++defaults;
     ReportIfFalse(report, defaults != 0, "[0, x] Default flag was not defined to any of the sound modes");

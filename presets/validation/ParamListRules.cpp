@@ -13,19 +13,12 @@ constexpr int kRequiredParamCount = 3;
 constexpr int32_t kCompareLists = -1;
 constexpr int kExactly = 1;
 
-std::vector<COxilAudioPreset*> Selected(const COxilAudioPresetSet& set, const char* pattern)
-{
-    std::vector<COxilAudioPreset*> selected;
-    PresetRule(pattern).SelectPresets(set, selected);
-    return selected;
-}
-
 } // namespace
 
 bool CheckParamCount(const COxilAudioPresetSet& set, std::string& report)
 {
     bool passed = true;
-    for (const COxilAudioPreset* preset : Selected(set, "0|*|3-5"))
+    for (const COxilAudioPreset* preset : SelectedPresets(set, PresetRule("0|*|3-5")))
         passed = ReportIfFalse(report, preset->GetParamCount() == kRequiredParamCount,
                                "%s Preset does not contain %d number of parameters. It must contain exactly %d number "
                                "of parameters.",
@@ -46,7 +39,7 @@ bool CheckParamRules(const COxilAudioPresetSet& set, std::string& report, const 
 {
     if (!entries)
         return true;
-    for (const COxilAudioPreset* preset : Selected(set, pattern))
+    for (const COxilAudioPreset* preset : SelectedPresets(set, PresetRule(pattern)))
         for (int32_t row = 0; row < count; ++row)
             CheckParameter(report, entries[row].checkPresence != 0, entries[row].checkValue != 0, preset,
                            entries[row].paramId, entries[row].value, true, kExactly);
@@ -56,8 +49,7 @@ bool CheckParamRules(const COxilAudioPresetSet& set, std::string& report, const 
 bool CheckParamsPresent(COxilAudioPresetSet& set, std::string& report)
 {
     const PresetRule rule("*|*|3-5|27, 153");
-    std::vector<uint32_t> listed;
-    rule.GetParams(listed);
+    const std::vector<uint32_t> listed = ListedParams(rule);
     if (listed.empty())
         return true;
     bool passed = true;

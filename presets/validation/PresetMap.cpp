@@ -13,9 +13,7 @@ PresetMap BuildPresetMap(const std::vector<COxilAudioPreset*>& selected, PresetM
 
 PresetMap MapSelectedPresets(const COxilAudioPresetSet& set, const PresetRule& rule, PresetMapKey key)
 {
-    std::vector<COxilAudioPreset*> selected;
-    rule.SelectPresets(set, selected);
-    return BuildPresetMap(selected, key);
+    return BuildPresetMap(SelectedPresets(set, rule), key);
 }
 
 COxilAudioPreset* BaseOf(const PresetPair& pair)

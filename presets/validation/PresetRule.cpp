@@ -181,3 +181,17 @@ void PresetRule::GetParams(std::vector<uint32_t>& list) const
     // Ascending as identifiers: a negative number of the pattern is a large identifier.
     std::sort(list.begin(), list.end());
 }
+
+std::vector<COxilAudioPreset*> SelectedPresets(const COxilAudioPresetSet& set, const PresetRule& rule)
+{
+    std::vector<COxilAudioPreset*> selected;
+    rule.SelectPresets(set, selected);
+    return selected;
+}
+
+std::vector<uint32_t> ListedParams(const PresetRule& rule)
+{
+    std::vector<uint32_t> listed;
+    rule.GetParams(listed);
+    return listed;
+}

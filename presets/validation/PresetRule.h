@@ -49,3 +49,7 @@ public:
     bool anySound = false;
     bool anyType = false;
 };
+
+// The presets the rule selects and the identifiers it lists, as new lists.
+std::vector<COxilAudioPreset*> SelectedPresets(const COxilAudioPresetSet& set, const PresetRule& rule);
+std::vector<uint32_t> ListedParams(const PresetRule& rule);

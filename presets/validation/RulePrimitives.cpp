@@ -17,20 +17,6 @@ constexpr int kVoiceMajorVersion = 1;
 constexpr int32_t kAnyMinorVersion = -1;
 constexpr char kVoicePresetsPattern[] = "0-1|0-2|0-3";
 
-std::vector<COxilAudioPreset*> Selected(const COxilAudioPresetSet& set, const PresetRule& rule)
-{
-    std::vector<COxilAudioPreset*> selected;
-    rule.SelectPresets(set, selected);
-    return selected;
-}
-
-std::vector<uint32_t> Listed(const PresetRule& rule)
-{
-    std::vector<uint32_t> listed;
-    rule.GetParams(listed);
-    return listed;
-}
-
 // At six decimal places: value + offset must round like the base value.
 bool EqualsBaseLessOffset(double value, double baseValue, double offset)
 {
@@ -71,7 +57,7 @@ bool CheckPresetNames(const COxilAudioPresetSet& set, std::string& report, const
 {
     bool passed = true;
     const std::string wanted = name ? name : "";
-    for (const COxilAudioPreset* preset : Selected(set, PresetRule(pattern)))
+    for (const COxilAudioPreset* preset : SelectedPresets(set, PresetRule(pattern)))
         passed = ReportIfFalse(report, StringsEqual(preset->name, wanted), "%s Preset name mismatch, should be \"%s\"",
                                PresetLabel(*preset).c_str(), wanted.c_str()) &&
                  passed;
@@ -81,7 +67,7 @@ bool CheckPresetNames(const COxilAudioPresetSet& set, std::string& report, const
 bool CheckDefaultFlags(const COxilAudioPresetSet& set, std::string& report, const char* pattern, bool mustBeDefault)
 {
     bool passed = true;
-    for (const COxilAudioPreset* preset : Selected(set, PresetRule(pattern))) {
+    for (const COxilAudioPreset* preset : SelectedPresets(set, PresetRule(pattern))) {
         if (mustBeDefault)
             passed = ReportIfFalse(report, preset->IsDefault(), "%s Preset must be set to default",
                                    PresetLabel(*preset).c_str()) &&
@@ -111,13 +97,13 @@ void CheckOneDefaultPerOutput(const COxilAudioPresetSet& set, std::string& repor
 bool CheckParamsMatch(COxilAudioPresetSet& set, std::string& report, const char* pattern, bool listedOnly)
 {
     const PresetRule rule(pattern);
-    const std::vector<uint32_t> listed = Listed(rule);
+    const std::vector<uint32_t> listed = ListedParams(rule);
     bool passed = true;
     bool haveReference = false;
     std::vector<uint32_t> referenceIds;
     std::vector<double> referenceValues;
     std::string referenceLabel;  // kept apart before the other label is made
-    for (COxilAudioPreset* preset : Selected(set, rule)) {
+    for (COxilAudioPreset* preset : SelectedPresets(set, rule)) {
         preset->SortParamsById();
         std::vector<uint32_t> ids;
         std::vector<double> values;
@@ -144,7 +130,7 @@ bool CheckParamsMatch(COxilAudioPresetSet& set, std::string& report, const char*
 bool CheckParamsAgainstBase(COxilAudioPresetSet& set, std::string& report, const char* pattern, double offset)
 {
     const PresetRule rule(pattern);
-    const std::vector<uint32_t> listed = Listed(rule);
+    const std::vector<uint32_t> listed = ListedParams(rule);
     bool passed = true;
     for (const auto& [modes, pair] : MapSelectedPresets(set, rule, PresetMapKey::Mask)) {
         // Values of the base preset, taken before the group is sorted; a group without a base

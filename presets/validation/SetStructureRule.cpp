@@ -11,13 +11,10 @@
 bool CheckSetStructure(const COxilAudioPresetSet& set, std::string& report, int32_t productType, bool renderExtended,
                        bool checkOutputModeCount, bool voiceExtended)
 {
-    std::vector<COxilAudioPreset*> selected;
-    PresetRule("*|*|*").SelectPresets(set, selected);
-
     std::map<int32_t, std::set<int32_t>> soundsByOutput;
     std::map<int32_t, int32_t> defaultSoundByOutput;  // of the first default base preset
     std::map<std::pair<int32_t, int32_t>, std::set<uint32_t>> subTypesByPair;  // non-zero masks only
-    for (const COxilAudioPreset* preset : selected) {
+    for (const COxilAudioPreset* preset : SelectedPresets(set, PresetRule("*|*|*"))) {
         soundsByOutput[preset->outputMode].insert(preset->soundMode);
         if (preset->typeMask == 0 && preset->IsDefault())
             defaultSoundByOutput.emplace(preset->outputMode, preset->soundMode);

@@ -17,26 +17,40 @@ bool ReportIfFalse(std::string& report, bool condition, const char* format, ...)
     return false;
 }
 
-std::string PresetLabel(const COxilAudioPreset& preset)
+namespace {
+
+// "[output, sound]", or with a third number "[output, sound, third]".
+std::string ModesLabel(int32_t outputMode, int32_t soundMode, bool withThird, int third)
 {
     char label[64];
-    if (preset.typeMask == 0)
-        std::snprintf(label, sizeof(label), "[%d, %d]", preset.outputMode, preset.soundMode);
+    if (withThird)
+        std::snprintf(label, sizeof(label), "[%d, %d, %d]", outputMode, soundMode, third);
     else
-        std::snprintf(label, sizeof(label), "[%d, %d, %d]", preset.outputMode, preset.soundMode,
-                      BitLength(preset.typeMask) - 1);
+        std::snprintf(label, sizeof(label), "[%d, %d]", outputMode, soundMode);
     return label;
+}
+
+bool IsRenderType(int32_t productType)
+{
+    return productType >= 0 && productType <= 2;
+}
+
+bool IsVoiceType(int32_t productType)
+{
+    return productType == 3 || productType == 4;
+}
+
+} // namespace
+
+std::string PresetLabel(const COxilAudioPreset& preset)
+{
+    return ModesLabel(preset.outputMode, preset.soundMode, preset.typeMask != 0, BitLength(preset.typeMask) - 1);
 }
 
 std::string CombinationLabel(const PresetCombination& combination)
 {
-    char label[64];
-    if (combination.typeNumber == 0)
-        std::snprintf(label, sizeof(label), "[%d, %d]", combination.outputMode, combination.soundMode);
-    else
-        std::snprintf(label, sizeof(label), "[%d, %d, %d]", combination.outputMode, combination.soundMode,
+    return ModesLabel(combination.outputMode, combination.soundMode, combination.typeNumber != 0,
                       combination.typeNumber);
-    return label;
 }
 
 std::string FormatIntList(const std::vector<int32_t>& items)
@@ -91,20 +105,6 @@ bool ChunksEqual(const std::vector<PresetChunk>& a, const std::vector<PresetChun
 {
     return a == b;
 }
-
-namespace {
-
-bool IsRenderType(int32_t productType)
-{
-    return productType >= 0 && productType <= 2;
-}
-
-bool IsVoiceType(int32_t productType)
-{
-    return productType == 3 || productType == 4;
-}
-
-} // namespace
 
 int32_t ExpectedOutputModeCount(int32_t productType, bool renderExtended)
 {

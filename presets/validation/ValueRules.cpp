@@ -11,13 +11,6 @@
 
 namespace {
 
-std::vector<uint32_t> Listed(const PresetRule& rule)
-{
-    std::vector<uint32_t> listed;
-    rule.GetParams(listed);
-    return listed;
-}
-
 bool AnySubPresetDefault(const PresetPair& pair)
 {
     for (const auto& [key, preset] : pair)
@@ -31,7 +24,7 @@ bool AnySubPresetDefault(const PresetPair& pair)
 bool CheckParamMinimum(const COxilAudioPresetSet& set, std::string& report, double minimum)
 {
     const PresetRule rule("*|*|0,4|17");
-    const std::vector<uint32_t> listed = Listed(rule);
+    const std::vector<uint32_t> listed = ListedParams(rule);
     bool passed = true;
     for (const auto& [modes, pair] : MapSelectedPresets(set, rule, PresetMapKey::Mask)) {
         const COxilAudioPreset* base = BaseOf(pair);
@@ -60,7 +53,7 @@ bool CheckParamEquals(const COxilAudioPresetSet& set, std::string& report, const
                       bool baseMode, bool whenNotDefault)
 {
     const PresetRule rule(pattern);
-    const std::vector<uint32_t> listed = Listed(rule);
+    const std::vector<uint32_t> listed = ListedParams(rule);
     bool passed = true;
     for (const auto& [modes, pair] : MapSelectedPresets(set, rule, PresetMapKey::Mask)) {
         const COxilAudioPreset* subject = nullptr;
@@ -141,7 +134,7 @@ bool CheckSubPresetsMatchBase(COxilAudioPresetSet& set, std::string& report)
 bool CheckDefaultWhenBaseOff(COxilAudioPresetSet& set, std::string& report)
 {
     const PresetRule rule("*|*|0, 3|153");
-    const std::vector<uint32_t> listed = Listed(rule);
+    const std::vector<uint32_t> listed = ListedParams(rule);
     bool passed = true;
     for (const auto& [modes, pair] : MapSelectedPresets(set, rule, PresetMapKey::TypeNumber)) {
         COxilAudioPreset* base = BaseOf(pair);
