@@ -5,22 +5,7 @@
 #include <cmath>
 #include <string>
 
-namespace {
-
-// The identifier in the thread's ANSI code page, widened; empty when it cannot be converted.
-std::wstring WidenEndpointId(const char* id)
-{
-    const int length = MultiByteToWideChar(CP_THREAD_ACP, 0, id, -1, nullptr, 0);
-    if (length <= 0)
-        return std::wstring();
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    if (MultiByteToWideChar(CP_THREAD_ACP, 0, id, -1, &wide[0], length) != length)
-        return std::wstring();
-    wide.resize(static_cast<size_t>(length - 1));
-    return wide;
-}
-
-}  // namespace
+#include "WideText.h"
 
 CSystemVolumeControl::CSystemVolumeControl()
     : m_listener(nullptr), m_range{0.0f, 0.0f, 0.0f}, m_hardwareSupport(0), m_eventContext{}
@@ -53,7 +38,7 @@ bool CSystemVolumeControl::Init(const char* endpointId)
         return false;
     Microsoft::WRL::ComPtr<IMMDevice> device;
     if (endpointId != nullptr && endpointId[0] != '\0') {
-        const std::wstring wide = WidenEndpointId(endpointId);
+        const std::wstring wide = ToWide(endpointId);
         if (wide.empty() || FAILED(enumerator->GetDevice(wide.c_str(), &device)))
             device.Reset();
     } else if (FAILED(enumerator->GetDefaultAudioEndpoint(eRender, eMultimedia, &device))) {
