@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        m_other = OpenDefaultEndpointVolume();
+        m_other = OpenRenderEndpointVolume();
         ASSERT_TRUE(m_other);
         ASSERT_TRUE(m_standIn.IsLoaded()) << "the stand-in enumerator did not serve the endpoint";
         ASSERT_EQ(S_OK, m_other->SetMasterVolumeLevelScalar(1.0f, &kOtherProgram));
@@ -83,7 +83,7 @@ protected:
 
 TEST_F(SystemVolume, BindsTheEndpointWithItsRangeAndHardwareMask)
 {
-    const std::string ids[] = {"", DefaultRenderEndpointId()};
+    const std::string ids[] = {"", RenderEndpointId()};
     ASSERT_EQ('{', ids[1][0]);
     for (const std::string& id : ids) {
         CSystemVolumeControl volume;
@@ -209,7 +209,7 @@ TEST_F(SystemVolume, SecondInitLetsTheFirstBindingGo)
         CSystemVolumeControl volume;
         volume.SetListener(&listener);
         ASSERT_TRUE(volume.Init(nullptr));
-        ASSERT_TRUE(volume.Init(DefaultRenderEndpointId().c_str()));
+        ASSERT_TRUE(volume.Init(RenderEndpointId().c_str()));
         EXPECT_EQ(before.registeredCallbacks + 1, m_standIn.Counts().registeredCallbacks);
         EXPECT_EQ(before.liveObjects + 1, m_standIn.Counts().liveObjects);
         ASSERT_EQ(S_OK, m_other->SetMasterVolumeLevelScalar(0.6f, &kOtherProgram));

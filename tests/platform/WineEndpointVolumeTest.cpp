@@ -4,19 +4,14 @@
 // behaviour that needs them is tested against the stand-in.)
 #include <windows.h>
 
-#include <mmdeviceapi.h>
-#include <endpointvolume.h>
-#include <wrl/client.h>
-
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "RenderEndpoint.h"
 #include "SystemVolumeControl.h"
 
 namespace {
-
-using Microsoft::WRL::ComPtr;
 
 class WineEndpointVolume : public ::testing::Test
 {
@@ -25,23 +20,9 @@ protected:
     void TearDown() override { CoUninitialize(); }
 };
 
-std::string DefaultRenderId()
-{
-    ComPtr<IMMDeviceEnumerator> enumerator;
-    ComPtr<IMMDevice> device;
-    LPWSTR id = nullptr;
-    if (FAILED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, IID_PPV_ARGS(&enumerator))) ||
-        FAILED(enumerator->GetDefaultAudioEndpoint(eRender, eMultimedia, &device)) || FAILED(device->GetId(&id)))
-        return std::string();
-    char narrow[512] = {};
-    WideCharToMultiByte(CP_ACP, 0, id, -1, narrow, sizeof(narrow), nullptr, nullptr);
-    CoTaskMemFree(id);
-    return narrow;
-}
-
 TEST_F(WineEndpointVolume, BindsByIdentifierOrDefaultAndKeepsWhatTheEndpointReports)
 {
-    const std::string id = DefaultRenderId();
+    const std::string id = RenderEndpointId();
     ASSERT_EQ('{', id[0]) << "no render endpoint: is ALSA's default device set up?";
     const char* const ids[] = {nullptr, "", id.c_str()};
     for (const char* endpoint : ids) {

@@ -6,13 +6,10 @@
 
 #include <windows.h>
 
-#include <mmdeviceapi.h>
-#include <endpointvolume.h>
-#include <wrl/client.h>
-
 #include <string>
 
 #include "ProgramFolder.h"
+#include "RenderEndpoint.h"
 #include "TestEndpointVolume.h"
 
 inline bool RegisterVolumeStandIn()
@@ -58,31 +55,3 @@ private:
         return module ? reinterpret_cast<void*>(GetProcAddress(module, name)) : nullptr;
     }
 };
-
-// A second endpoint volume of the default render endpoint, as another program would hold it.
-inline Microsoft::WRL::ComPtr<IAudioEndpointVolume> OpenDefaultEndpointVolume()
-{
-    Microsoft::WRL::ComPtr<IMMDeviceEnumerator> enumerator;
-    Microsoft::WRL::ComPtr<IMMDevice> device;
-    Microsoft::WRL::ComPtr<IAudioEndpointVolume> volume;
-    if (SUCCEEDED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, IID_PPV_ARGS(&enumerator))) &&
-        SUCCEEDED(enumerator->GetDefaultAudioEndpoint(eRender, eMultimedia, &device)))
-        device->Activate(__uuidof(IAudioEndpointVolume), CLSCTX_ALL, nullptr,
-                         reinterpret_cast<void**>(volume.GetAddressOf()));
-    return volume;
-}
-
-// The default render endpoint's identifier, narrow; empty when there is none.
-inline std::string DefaultRenderEndpointId()
-{
-    Microsoft::WRL::ComPtr<IMMDeviceEnumerator> enumerator;
-    Microsoft::WRL::ComPtr<IMMDevice> device;
-    LPWSTR id = nullptr;
-    if (FAILED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, IID_PPV_ARGS(&enumerator))) ||
-        FAILED(enumerator->GetDefaultAudioEndpoint(eRender, eMultimedia, &device)) || FAILED(device->GetId(&id)))
-        return std::string();
-    char narrow[512] = {};
-    WideCharToMultiByte(CP_ACP, 0, id, -1, narrow, sizeof(narrow), nullptr, nullptr);
-    CoTaskMemFree(id);
-    return narrow;
-}

@@ -105,6 +105,17 @@ void Queue(Hub& hub, VolumeState& state, LPCGUID context)
     hub.changed.notify_all();
 }
 
+// An answer read under the hub's lock into an out-parameter.
+template <class T, class Read>
+HRESULT Answer(T* out, Read read)
+{
+    if (out == nullptr)
+        return E_POINTER;
+    std::lock_guard<std::mutex> held(TheHub().lock);
+    *out = read();
+    return S_OK;
+}
+
 float ScalarToDb(float scalar)
 {
     if (scalar <= 0.0f)
@@ -177,10 +188,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE GetChannelCount(UINT* count) override
     {
-        if (count == nullptr)
-            return E_POINTER;
-        *count = kTestVolumeChannels;
-        return S_OK;
+        return Answer(count, [] { return kTestVolumeChannels; });
     }
 
     HRESULT STDMETHODCALLTYPE SetMasterVolumeLevel(FLOAT decibels, LPCGUID context) override
@@ -197,19 +205,11 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetMasterVolumeLevel(FLOAT* decibels) override
     {
-        if (decibels == nullptr)
-            return E_POINTER;
-        std::lock_guard<std::mutex> held(TheHub().lock);
-        *decibels = ScalarToDb(m_state.scalar);
-        return S_OK;
+        return Answer(decibels, [this] { return ScalarToDb(m_state.scalar); });
     }
     HRESULT STDMETHODCALLTYPE GetMasterVolumeLevelScalar(FLOAT* level) override
     {
-        if (level == nullptr)
-            return E_POINTER;
-        std::lock_guard<std::mutex> held(TheHub().lock);
-        *level = m_state.scalar;
-        return S_OK;
+        return Answer(level, [this] { return m_state.scalar; });
     }
 
     HRESULT STDMETHODCALLTYPE SetMute(WINBOOL mute, LPCGUID context) override
@@ -222,19 +222,12 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetMute(WINBOOL* mute) override
     {
-        if (mute == nullptr)
-            return E_POINTER;
-        std::lock_guard<std::mutex> held(TheHub().lock);
-        *mute = m_state.muted;
-        return S_OK;
+        return Answer(mute, [this] { return m_state.muted; });
     }
 
     HRESULT STDMETHODCALLTYPE QueryHardwareSupport(DWORD* mask) override
     {
-        if (mask == nullptr)
-            return E_POINTER;
-        *mask = kTestVolumeHardwareSupport;
-        return S_OK;
+        return Answer(mask, [] { return kTestVolumeHardwareSupport; });
     }
     HRESULT STDMETHODCALLTYPE GetVolumeRange(FLOAT* minimum, FLOAT* maximum, FLOAT* step) override
     {

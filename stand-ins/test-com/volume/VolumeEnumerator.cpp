@@ -90,14 +90,20 @@ private:
     ComPtr<IMMDevice> m_real;
 };
 
-// Wraps what Wine answered, or passes its failure on.
-HRESULT WrapDevice(HRESULT result, IMMDevice* real, IMMDevice** device)
+// Wraps the device that call hands out, or passes Wine's failure on.
+template <class Call>
+HRESULT WrapDevice(IMMDevice** device, Call call)
 {
-    if (FAILED(result) || real == nullptr)
-        return FAILED(result) ? result : E_FAIL;
-    ComPtr<IMMDevice> held;
-    held.Attach(real);
-    *device = new CDevice(std::move(held));
+    if (device == nullptr)
+        return E_POINTER;
+    *device = nullptr;
+    ComPtr<IMMDevice> real;
+    const HRESULT result = call(real.GetAddressOf());
+    if (FAILED(result))
+        return result;
+    if (!real)
+        return E_FAIL;
+    *device = new CDevice(std::move(real));
     return S_OK;
 }
 
@@ -116,12 +122,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetCount(UINT* count) override { return m_real->GetCount(count); }
     HRESULT STDMETHODCALLTYPE Item(UINT index, IMMDevice** device) override
     {
-        if (device == nullptr)
-            return E_POINTER;
-        *device = nullptr;
-        IMMDevice* real = nullptr;
-        const HRESULT result = m_real->Item(index, &real);
-        return WrapDevice(result, real, device);
+        return WrapDevice(device, [&](IMMDevice** real) { return m_real->Item(index, real); });
     }
 
 private:
@@ -155,21 +156,11 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetDefaultAudioEndpoint(EDataFlow flow, ERole role, IMMDevice** device) override
     {
-        if (device == nullptr)
-            return E_POINTER;
-        *device = nullptr;
-        IMMDevice* real = nullptr;
-        const HRESULT result = m_real->GetDefaultAudioEndpoint(flow, role, &real);
-        return WrapDevice(result, real, device);
+        return WrapDevice(device, [&](IMMDevice** real) { return m_real->GetDefaultAudioEndpoint(flow, role, real); });
     }
     HRESULT STDMETHODCALLTYPE GetDevice(LPCWSTR id, IMMDevice** device) override
     {
-        if (device == nullptr)
-            return E_POINTER;
-        *device = nullptr;
-        IMMDevice* real = nullptr;
-        const HRESULT result = m_real->GetDevice(id, &real);
-        return WrapDevice(result, real, device);
+        return WrapDevice(device, [&](IMMDevice** real) { return m_real->GetDevice(id, real); });
     }
     HRESULT STDMETHODCALLTYPE RegisterEndpointNotificationCallback(IMMNotificationClient* client) override
     {
