@@ -134,7 +134,8 @@ public:
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, m_description.c_str());
     }
 
-    // Replaces the description; in effect from the next call into the enumerator.
+    // Replaces the description (a failing creation too); in effect from the next call into the
+    // enumerator.
     void SetEndpoints(const std::vector<TestEndpoint>& endpoints) const
     {
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, m_description.c_str());
@@ -204,7 +205,7 @@ private:
     std::wstring m_previousServer;
 };
 
-// What the enumerator reports; 0 (or -1 for the counts) before it was first loaded.
+// What the enumerator reports, read through the exports of the loaded DLL.
 namespace TestEnumeratorDetail {
 template <class Function>
 Function* Export(const char* name)
