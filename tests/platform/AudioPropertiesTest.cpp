@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <mmdeviceapi.h>
-#include <wrl/client.h>
 
 #include <cstring>
 #include <string>
@@ -498,17 +497,11 @@ TEST_F(AudioPropertiesTest, WinesDefaultRenderEndpoint)
     EXPECT_TRUE(properties.IsFormatSupported(3, 0));
 
     // Its identifier names the same endpoint.
-    Microsoft::WRL::ComPtr<IMMDeviceEnumerator> enumerator;
-    ASSERT_HRESULT_SUCCEEDED(
-        CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, IID_PPV_ARGS(&enumerator)));
-    Microsoft::WRL::ComPtr<IMMDevice> device;
-    ASSERT_HRESULT_SUCCEEDED(enumerator->GetDefaultAudioEndpoint(eRender, eMultimedia, &device));
-    LPWSTR id = nullptr;
-    ASSERT_HRESULT_SUCCEEDED(device->GetId(&id));
+    const std::wstring id = DefaultRenderEndpointId(eMultimedia);
+    ASSERT_NE(L"", id);
     const std::string narrowId = Narrow(id);
     UINT32 formFactor = 99;
-    EXPECT_TRUE(SUCCEEDED(GetEndpointFormFactor(id, formFactor)));
-    CoTaskMemFree(id);
+    EXPECT_TRUE(SUCCEEDED(GetEndpointFormFactor(id.c_str(), formFactor)));
     EXPECT_NE(99u, formFactor);
     CAudioProperties byId;
     byId.SetDeviceId(narrowId.c_str());
