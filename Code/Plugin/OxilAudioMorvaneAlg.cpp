@@ -56,6 +56,7 @@ COxilAudioMorvaneAlg::COxilAudioMorvaneAlg(const VorlaComponentInfo& component, 
       m_languageId(0),
       m_languageRead(false),
       m_eqCurve(),
+      m_effectClient(nullptr),
       m_launcher(false),
       m_metersOnlyTooltip(false),
       m_sliderDragging(false),
@@ -126,7 +127,9 @@ void COxilAudioMorvaneAlg::ReadSettings()
 
 COxilAudioMorvaneAlg::~COxilAudioMorvaneAlg()
 {
-    // The system-effect client is closed here, first, with the client.
+    // The system-effect client is closed first.
+    VorlaFX_Uninitialize(m_effectClient);
+    m_effectClient = nullptr;
     CRegistryEx settings{CRegistryEx::PluginSettings()};
     settings.WriteDword(kGeneralSubKey, kActivePageValue, m_activePage);
     m_paramMap.clear();
@@ -229,7 +232,7 @@ void COxilAudioMorvaneAlg::LoadResetValuesFromFullReset()
             for (unsigned long i = 0; i < values && i < GetNumParams(); ++i) {
                 sCONTROL_PARAM& p = m_params[i];
                 if (p.GetFlags().Test(eParamFlagNotSavable) || p.GetFlags().Test(eParamFlagDontSaveToPreset) ||
-                    payload.m_absent[i] != 0)
+                    !payload.HoldsValue(i))
                     continue;
                 p.m_resetRealWorld = payload.m_values[i];
                 p.m_resetState = p.RealWorldToState(payload.m_values[i]);

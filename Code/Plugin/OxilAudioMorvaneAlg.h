@@ -13,6 +13,9 @@
 #include "Algorithm.h"
 #include "EqCurve.h"
 #include "GuiVariants.h"
+#include "PropChangeEvent.h"
+#include "VolumeNotification.h"
+#include "VorlaOxilAudioGeneric.h"
 
 class cControl_X;
 
@@ -42,9 +45,7 @@ constexpr unsigned long BandParam(int band, EBandParam which)
     return (band < 5 ? 21u + 5u * band : 94u + 5u * (band - 5)) + which;
 }
 
-// The bases that listen to the endpoint's properties and to the system volume come with those
-// members.
-class COxilAudioMorvaneAlg : public cALGORITHM
+class COxilAudioMorvaneAlg : public cALGORITHM, public CPropChangeEvent, public CVolumeNotification
 {
 public:
     COxilAudioMorvaneAlg(const VorlaComponentInfo& component, VTResContainerType* container);
@@ -75,6 +76,11 @@ public:
     // 63: the custom controls ("HyperlinkToggle", "TooltipSlider") are made here with those controls.
     void ConsumeTextSelf(std::string) override {}                                           // 68
     // The meter listener's ReadMeters comes with the meters.
+
+    // Nothing registers the algorithm as the endpoint properties' listener.
+    void OnPropertyValueChanged(LPCWSTR, const PROPERTYKEY&) override {}
+    // Called on a thread of the system; what it does comes with the first activation.
+    void OnVolumeChanged(PAUDIO_VOLUME_NOTIFICATION_DATA) override {}
 
     // Makes the factory preset "Full Reset" the source of every parameter's reset value.
     void LoadResetValuesFromFullReset();
@@ -133,7 +139,7 @@ public:
     bool m_languageRead;
     // 13. The meters-only tooltip text comes here with the tooltip.
     EqCurveState m_eqCurve;
-    // 15. The system-effect client's handle (null until first activation) comes with the client.
+    VORLAFX m_effectClient;  // the system-effect client; null until first activation
     std::map<uint32_t, std::string> m_presetNames;  // by (sound mode << 16) | output mode
     std::vector<int32_t> m_presetCounts;            // named sound modes per output mode
     bool m_launcher;

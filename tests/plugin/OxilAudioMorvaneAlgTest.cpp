@@ -422,4 +422,22 @@ TEST_F(AlgorithmObject, WindowAccessorsFollowTheGuiWindowAndDisposeStopsTheStatu
     DestroyWindow(top);
 }
 
+// The client's presence on the channel and the kind's change events show whether it was closed.
+TEST_F(AlgorithmObject, DestructorClosesTheSystemEffectClient)
+{
+    auto alg = Make("QZKA");
+    EXPECT_EQ(nullptr, alg->m_effectClient) << "none until first activation";
+    alg->m_effectClient = VorlaFX_Initialize("APORenderGFX");
+    ASSERT_NE(nullptr, alg->m_effectClient);
+    UniqueHandle presetEvent(OpenEventA(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, "Global\\PresetChangeNotification0"));
+    ASSERT_TRUE(presetEvent);
+    ResetEvent(presetEvent.get());
+    const char presence[] = "Global\\VAOXAPO_Discovery_Client";
+    ASSERT_TRUE(UniqueHandle(OpenEventA(SYNCHRONIZE, FALSE, presence))) << "the client is on the channel";
+
+    alg.reset();
+    EXPECT_FALSE(UniqueHandle(OpenEventA(SYNCHRONIZE, FALSE, presence))) << "the client left the channel";
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(presetEvent.get(), 0)) << "closing told the other clients";
+}
+
 } // namespace
