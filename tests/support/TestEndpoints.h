@@ -134,7 +134,8 @@ public:
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, m_description.c_str());
     }
 
-    // Replaces the description; in effect from the next call into the enumerator.
+    // Replaces the description (a failing creation too); in effect from the next call into the
+    // enumerator.
     void SetEndpoints(const std::vector<TestEndpoint>& endpoints) const
     {
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, m_description.c_str());
@@ -204,7 +205,27 @@ private:
     std::wstring m_previousServer;
 };
 
-// What the enumerator reports; 0 (or -1 for the counts) before it was first loaded.
+// The identifier of the default render endpoint of whichever enumerator is registered (Wine's
+// own when the test enumerator is not in place); empty when there is none. COM must be initialised.
+inline std::wstring DefaultRenderEndpointId(ERole role = eConsole)
+{
+    IMMDeviceEnumerator* enumerator = nullptr;
+    IMMDevice* device = nullptr;
+    LPWSTR id = nullptr;
+    std::wstring text;
+    if (SUCCEEDED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, __uuidof(IMMDeviceEnumerator),
+                                   reinterpret_cast<void**>(&enumerator))) &&
+        SUCCEEDED(enumerator->GetDefaultAudioEndpoint(eRender, role, &device)) && SUCCEEDED(device->GetId(&id)))
+        text = id;
+    CoTaskMemFree(id);
+    if (device != nullptr)
+        device->Release();
+    if (enumerator != nullptr)
+        enumerator->Release();
+    return text;
+}
+
+// What the enumerator reports, read through the exports of the loaded DLL.
 namespace TestEnumeratorDetail {
 template <class Function>
 Function* Export(const char* name)
