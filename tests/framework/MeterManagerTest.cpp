@@ -172,6 +172,68 @@ TEST(MeterManager, ReadingFillsTheMetersAndTheirParameters)
     EXPECT_EQ(kMeterNoSuchMeter, meters.SetMeterReadOffset(2, 3));
 }
 
+struct MeterData : VCParamExtension::Data
+{
+    Data* CreateCopy() const override { return new MeterData(*this); }
+};
+
+// Copies take every field and share the data object; assignments take every field after the
+// base and keep their own data object.
+TEST(MeterManager, MeterCopiesAndAssignmentsTakeEveryField)
+{
+    VCParamExtensionMeterWithClip source;
+    voXML::CXMLTreeBuilder builder;
+    const std::string text =
+        "<ExtensionClass Type=\"MeterWithClip\"><Description><Orientation>TopRight</Orientation>"
+        "<MeterType>Input</MeterType></Description><Dsp><ReadResetVal Type=\"Native\">-2</ReadResetVal>"
+        "<ReadResetVal Type=\"DSP\">-3</ReadResetVal></Dsp><Clip><ClipLevel>0.5</ClipLevel></Clip></ExtensionClass>";
+    ASSERT_TRUE(builder.ParseDocument(text.data(), text.size()));
+    source.ReadFromXML(builder.GetRoot());
+    source.SetRange(-60, 6);
+    source.SetGainMultiplier(2.0);
+    source.SetStateOffset(5);
+    source.SetValueFromProcess(0.6);  // 1.2 after the gain: clipped
+    source.SetRefresh(true);
+    MeterData sourceData, targetData;
+    source.SetDataPtr(&sourceData);
+
+    auto same = [&](const VCParamExtensionMeterWithClip& m) {
+        const VorlaMeterInfo a = source.GetMeterInfo(), b = m.GetMeterInfo();
+        EXPECT_EQ(a.orientation, b.orientation);
+        EXPECT_EQ(a.meterType, b.meterType);
+        EXPECT_EQ(a.minimum, b.minimum);
+        EXPECT_EQ(a.maximum, b.maximum);
+        EXPECT_EQ(a.value, b.value);
+        EXPECT_EQ(a.peak, b.peak);
+        EXPECT_EQ(a.clipped, b.clipped);
+        EXPECT_EQ(a.clipLevel, b.clipLevel);
+        EXPECT_EQ(source.GetStateValue(), m.GetStateValue());
+        EXPECT_EQ(source.GetReadResetValue(true), m.GetReadResetValue(true));
+        EXPECT_EQ(source.GetReadResetValue(false), m.GetReadResetValue(false));
+        EXPECT_EQ(5u, m.GetStateOffset());
+        EXPECT_TRUE(m.NeedsRefresh());
+        EXPECT_TRUE(m.DoesResetMeterState());
+        EXPECT_EQ(source.GetLastClipLevel(), m.GetLastClipLevel());
+    };
+    VCParamExtensionMeterWithClip copied(source);
+    same(copied);
+    EXPECT_EQ(&sourceData, copied.GetDataPtr()) << "shared, not duplicated";
+
+    VCParamExtensionMeterWithClip assigned;
+    assigned.SetDataPtr(&targetData);
+    assigned = source;
+    same(assigned);
+    EXPECT_EQ(&targetData, assigned.GetDataPtr()) << "an assignment leaves the data object";
+    // The gain multiplier came along: the same level gives the same value.
+    for (VCParamExtensionMeterWithClip* m : {&source, &copied, &assigned}) {
+        m->ResetValue();
+        m->SetValueFromProcess(0.25);
+    }
+    EXPECT_NEAR(Db(0.5), source.GetStateValue(), 1e-9);
+    EXPECT_EQ(source.GetStateValue(), copied.GetStateValue());
+    EXPECT_EQ(source.GetStateValue(), assigned.GetStateValue());
+}
+
 TEST(MeterManager, MeterClassesCopyThemselvesAndJudgeTheirLevels)
 {
     VCParamExtensionMeterWithClip withClip;
