@@ -1,5 +1,6 @@
 #include <cmath>
 #include <memory>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -172,6 +173,21 @@ TEST(MeterManager, ReadingFillsTheMetersAndTheirParameters)
     EXPECT_EQ(kMeterNoSuchMeter, meters.SetMeterReadOffset(2, 3));
 }
 
+// A top-right input meter with clip level 0.5 and the native read-reset value -2, plus the
+// further Dsp elements given.
+bool ReadMeter(VCParamExtensionMeter& meter, const std::string& moreDsp = "")
+{
+    voXML::CXMLTreeBuilder builder;
+    const std::string text =
+        "<ExtensionClass Type=\"MeterWithClip\"><Description><Orientation>TopRight</Orientation>"
+        "<MeterType>Input</MeterType></Description><Dsp><ReadResetVal Type=\"Native\">-2</ReadResetVal>" +
+        moreDsp + "</Dsp><Clip><ClipLevel>0.5</ClipLevel></Clip></ExtensionClass>";
+    if (!builder.ParseDocument(text.data(), text.size()))
+        return false;
+    meter.ReadFromXML(builder.GetRoot());
+    return true;
+}
+
 struct MeterData : VCParamExtension::Data
 {
     Data* CreateCopy() const override { return new MeterData(*this); }
@@ -182,13 +198,7 @@ struct MeterData : VCParamExtension::Data
 TEST(MeterManager, MeterCopiesAndAssignmentsTakeEveryField)
 {
     VCParamExtensionMeterWithClip source;
-    voXML::CXMLTreeBuilder builder;
-    const std::string text =
-        "<ExtensionClass Type=\"MeterWithClip\"><Description><Orientation>TopRight</Orientation>"
-        "<MeterType>Input</MeterType></Description><Dsp><ReadResetVal Type=\"Native\">-2</ReadResetVal>"
-        "<ReadResetVal Type=\"DSP\">-3</ReadResetVal></Dsp><Clip><ClipLevel>0.5</ClipLevel></Clip></ExtensionClass>";
-    ASSERT_TRUE(builder.ParseDocument(text.data(), text.size()));
-    source.ReadFromXML(builder.GetRoot());
+    ASSERT_TRUE(ReadMeter(source, "<ReadResetVal Type=\"DSP\">-3</ReadResetVal>"));
     source.SetRange(-60, 6);
     source.SetGainMultiplier(2.0);
     source.SetStateOffset(5);
@@ -237,13 +247,7 @@ TEST(MeterManager, MeterCopiesAndAssignmentsTakeEveryField)
 TEST(MeterManager, MeterClassesCopyThemselvesAndJudgeTheirLevels)
 {
     VCParamExtensionMeterWithClip withClip;
-    voXML::CXMLTreeBuilder builder;
-    const std::string text =
-        "<ExtensionClass Type=\"MeterWithClip\"><Description><Orientation>TopRight</Orientation>"
-        "<MeterType>Input</MeterType></Description><Dsp><ReadResetVal Type=\"Native\">-2</ReadResetVal></Dsp>"
-        "<Clip><ClipLevel>0.5</ClipLevel></Clip></ExtensionClass>";
-    ASSERT_TRUE(builder.ParseDocument(text.data(), text.size()));
-    withClip.ReadFromXML(builder.GetRoot());
+    ASSERT_TRUE(ReadMeter(withClip));
     withClip.SetRange(-60, 0);
 
     // What it writes reads back into the same meter.
