@@ -1,22 +1,16 @@
-// What the preset benchmarks share: the full render set of 7 output modes x 5 sound modes, each
-// with a base preset and 6 sub-presets of 300 parameters, and the best-of-rounds timing, so that
-// other work on the machine counts less.
+// The full render set of the preset benchmarks: 7 output modes x 5 sound modes, each with a base
+// preset and 6 sub-presets of 300 parameters, 245 presets in all.
 #pragma once
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <string>
 
 #include "OxilAudioPresetSet.h"
 
-namespace bench {
-
 inline constexpr int kOutputModes = 7;
 inline constexpr int kSoundModes = 5;
 inline constexpr int kSubPresets = 6;
 inline constexpr uint32_t kParamsPerPreset = 300;
-inline constexpr int kRounds = 15;
 
 inline COxilAudioPresetSet FullRenderSet()
 {
@@ -45,18 +39,3 @@ inline COxilAudioPresetSet FullRenderSet()
             }
     return set;
 }
-
-template <typename Work>
-double BestMilliseconds(Work work)
-{
-    double best = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
-
-} // namespace bench

@@ -9,10 +9,9 @@
 #include <objbase.h>
 #endif
 
+#include "BestOfRounds.h"
 #include "FullRenderSet.h"
 #include "OxilAudioPresetSet.h"
-
-using bench::BestMilliseconds;
 
 int main()
 {
@@ -23,7 +22,7 @@ int main()
         return 1;
     }
 #endif
-    const COxilAudioPresetSet set = bench::FullRenderSet();
+    const COxilAudioPresetSet set = FullRenderSet();
     std::vector<uint8_t> image;
     COxilAudioPresetSet check;
     if (!set.WriteBinary(image) || !check.LoadFromMemory(image.data(), image.size(), nullptr) || check != set ||
@@ -43,7 +42,7 @@ int main()
     });
 
     std::printf("tagged image of %d presets, %u parameters each: %zu bytes\n", set.GetPresetCount(),
-                bench::kParamsPerPreset, image.size());
+                kParamsPerPreset, image.size());
     std::printf("LoadFromMemory %9.3f ms   ReadBinary alone %9.3f ms   ratio %5.2f\n", loadMs, readMs, loadMs / readMs);
 #ifdef _WIN32
     CoUninitialize();

@@ -1,15 +1,13 @@
-// Times writing and reading the tagged image of the full render set against copying the image's
-// bytes.
+// Times writing and reading the tagged image of the full render set (FullRenderSet.h) against
+// copying the image's bytes.
+// Each figure is the best of several rounds (BestOfRounds.h).
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "BestOfRounds.h"
 #include "FullRenderSet.h"
-#include "OxilAudioPresetSet.h"
-
-using bench::BestMilliseconds;
-using bench::FullRenderSet;
-using bench::kParamsPerPreset;
 
 namespace {
 

@@ -227,6 +227,38 @@ TEST_F(FactoryPresets, LoadingAppliesHeldValuesOfSavableParametersToTheActiveSet
     EXPECT_EQ(kPresetNoSuchPreset, manager.LoadFactoryPresetToPlugin(alg, unknown));
 }
 
+// A payload made elsewhere may carry fewer marks than values: a value without a mark is held.
+TEST_F(FactoryPresets, LoadingTakesAValueWithoutAMarkAsHeld)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<uint32_t> marks;
+        bool switchTaken;
+        bool gainTaken;
+    };
+    const Case cases[] = {
+        {"no marks", {}, true, true},
+        {"a mark for the first value only", {1}, false, true},
+        {"more marks than values", {0, 1, 1, 1}, true, false},
+    };
+    for (const Case& c : cases) {
+        Plugin fresh(container.get());
+        CPresetsManager freshManager{CPublicAlg(&fresh)};
+        const double switchBefore = fresh.m_params[kSwitch].m_realWorld[eSetupA];
+        const double gainBefore = fresh.m_params[kGain].m_realWorld[eSetupA];
+        CPresetInfo preset;
+        sPresetData* payload = new sPresetData(&preset);
+        payload->m_values = {2, -3.5};
+        payload->m_numParameters = 2;
+        payload->m_absent = c.marks;
+        preset.SetPresetData(payload);
+        ASSERT_EQ(0, freshManager.LoadPresetToPlugin(CPublicAlg(&fresh), preset)) << c.what;
+        EXPECT_EQ(c.switchTaken ? 2.0 : switchBefore, fresh.m_params[kSwitch].m_realWorld[eSetupA]) << c.what;
+        EXPECT_EQ(c.gainTaken ? -3.5 : gainBefore, fresh.m_params[kGain].m_realWorld[eSetupA]) << c.what;
+    }
+}
+
 TEST(SaveMenu, AppendsItsItemsToTheDescriptionAndToTheMenu)
 {
     auto container = Container();

@@ -173,4 +173,25 @@ TEST(Expatpp, ParserEventsReachTheVirtuals)
     EXPECT_EQ(XML_ERROR_NONE, r.XML_GetErrorCode());
 }
 
+// What no other handler takes (the document type, comments) reaches defaultHandler; internal
+// entities still expand into the text the tree builder gathers.
+TEST(Expatpp, UnhandledMarkupReachesTheDefaultHandlerAndEntitiesStillExpand)
+{
+    const std::string text = "<!DOCTYPE e [<!ENTITY who \"world\">]><!-- note --><e k=\"v\">hello &who;</e>";
+    Recorder r;
+    ASSERT_EQ(XML_STATUS_OK, r.XML_Parse(text.data(), static_cast<int>(text.size()), 1));
+    size_t defaults = 0;
+    bool comment = false;
+    for (const std::string& call : r.calls) {
+        defaults += call.rfind("defaultHandler ", 0) == 0 ? 1 : 0;
+        comment = comment || call == "defaultHandler <!-- note -->";
+    }
+    EXPECT_GT(defaults, 0u);
+    EXPECT_TRUE(comment);
+
+    const auto root = Parse(text);
+    ASSERT_NE(nullptr, root);
+    EXPECT_EQ("hello world", root->GetValue());
+}
+
 } // namespace

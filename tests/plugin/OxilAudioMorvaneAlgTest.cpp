@@ -19,14 +19,6 @@ using namespace plugintest;
 
 namespace {
 
-VorlaComponentInfo Component(const char* subType)
-{
-    VorlaComponentInfo component;
-    component.m_type = VCFourCC(VFourCCValue("MNOX"));
-    component.m_subType = VCFourCC(VFourCCValueOf(subType));
-    return component;
-}
-
 class AlgorithmObject : public ::testing::Test
 {
 protected:
@@ -428,6 +420,24 @@ TEST_F(AlgorithmObject, WindowAccessorsFollowTheGuiWindowAndDisposeStopsTheStatu
     EXPECT_FALSE(KillTimer(top, id)) << "the timer was killed already";
     alg->m_GUI = nullptr;
     DestroyWindow(top);
+}
+
+// The client's presence on the channel and the kind's change events show whether it was closed.
+TEST_F(AlgorithmObject, DestructorClosesTheSystemEffectClient)
+{
+    auto alg = Make("QZKA");
+    EXPECT_EQ(nullptr, alg->m_effectClient) << "none until first activation";
+    alg->m_effectClient = VorlaFX_Initialize("APORenderGFX");
+    ASSERT_NE(nullptr, alg->m_effectClient);
+    UniqueHandle presetEvent(OpenEventA(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, "Global\\PresetChangeNotification0"));
+    ASSERT_TRUE(presetEvent);
+    ResetEvent(presetEvent.get());
+    const char presence[] = "Global\\VAOXAPO_Discovery_Client";
+    ASSERT_TRUE(UniqueHandle(OpenEventA(SYNCHRONIZE, FALSE, presence))) << "the client is on the channel";
+
+    alg.reset();
+    EXPECT_FALSE(UniqueHandle(OpenEventA(SYNCHRONIZE, FALSE, presence))) << "the client left the channel";
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(presetEvent.get(), 0)) << "closing told the other clients";
 }
 
 } // namespace
