@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "ProgramFolder.h"
+#include "RenderEndpoint.h"
 
 // Property names as the enumerator's description spells them: "{fmtid},pid".
 constexpr const wchar_t* kTestGuidProperty = L"{1DA5D803-D492-4EDD-8C23-E0C0FFEE7F0E},4";        // endpoint GUID
@@ -204,26 +205,6 @@ private:
     bool m_hadServer = false;
     std::wstring m_previousServer;
 };
-
-// The identifier of the default render endpoint of whichever enumerator is registered (Wine's
-// own when the test enumerator is not in place); empty when there is none. COM must be initialised.
-inline std::wstring DefaultRenderEndpointId(ERole role = eConsole)
-{
-    IMMDeviceEnumerator* enumerator = nullptr;
-    IMMDevice* device = nullptr;
-    LPWSTR id = nullptr;
-    std::wstring text;
-    if (SUCCEEDED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, __uuidof(IMMDeviceEnumerator),
-                                   reinterpret_cast<void**>(&enumerator))) &&
-        SUCCEEDED(enumerator->GetDefaultAudioEndpoint(eRender, role, &device)) && SUCCEEDED(device->GetId(&id)))
-        text = id;
-    CoTaskMemFree(id);
-    if (device != nullptr)
-        device->Release();
-    if (enumerator != nullptr)
-        enumerator->Release();
-    return text;
-}
 
 // What the enumerator reports, read through the exports of the loaded DLL.
 namespace TestEnumeratorDetail {
