@@ -19,14 +19,6 @@ using namespace plugintest;
 
 namespace {
 
-VorlaComponentInfo Component(const char* subType)
-{
-    VorlaComponentInfo component;
-    component.m_type = VCFourCC(VFourCCValue("MNOX"));
-    component.m_subType = VCFourCC(VFourCCValueOf(subType));
-    return component;
-}
-
 class AlgorithmObject : public ::testing::Test
 {
 protected:
