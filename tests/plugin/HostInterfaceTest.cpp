@@ -120,7 +120,11 @@ TEST_F(HostInterface, TheCallingOrderLinksGuiAndAlgorithmAndIdleMarksTheRecord)
     record.m_viewRect = VURect<short>(9, 9, 9, 9);
     VURect<short> view(7, 7, 7, 7);
     EXPECT_EQ(0, plugin.VP_GetViewRect(&record, &view));
-    EXPECT_TRUE(view.IsEmpty()) << "the library has no GUI description yet";
+    // QZKA's window in the GUI description.
+    EXPECT_EQ(0, view.left);
+    EXPECT_EQ(0, view.top);
+    EXPECT_EQ(650, view.right);
+    EXPECT_EQ(679, view.bottom);
     EXPECT_EQ(view.right, record.m_viewRect.right);
     EXPECT_EQ(view.top, record.m_viewRect.top);
 
