@@ -109,6 +109,43 @@ TEST_F(HostInterface, AFailedAttachmentIsReturnedWithTheAlgorithmMadeAnyway)
     EXPECT_EQ(nullptr, record.m_algorithm);
 }
 
+// A second record of the same module shares the container; what it does without an algorithm of
+// its own must leave the first instance whole.
+TEST_F(HostInterface, ARecordWithoutAlgorithmLeavesAnotherInstancesContainerAlone)
+{
+    CreateWithGui();
+    VTResContainerType* shared = nullptr;
+    ASSERT_EQ(0, RMGetResContainer(plugin.Module(), &shared));
+
+    PluginInstance failed;
+    failed.m_componentInfo = record.m_componentInfo;
+    failed.m_resContainerKey = plugin.Module();
+    failed.m_hostWindow = &window;
+    EXPECT_NE(0, plugin.VP_CreateGUI(&failed)) << "no algorithm: no GUI";
+    EXPECT_EQ(nullptr, failed.m_GUI);
+    EXPECT_EQ(0, plugin.VP_DeleteInstance(&failed));
+    EXPECT_EQ(0, plugin.VP_DeleteInstance(&failed)) << "deleting twice";
+
+    VTResContainerType* still = nullptr;
+    EXPECT_EQ(0, RMGetResContainer(plugin.Module(), &still)) << "the live instance keeps its container";
+    EXPECT_EQ(shared, still);
+    EXPECT_EQ(0, plugin.VP_CreateGUI(&record)) << "the live instance still reads its container";
+    ASSERT_NE(nullptr, record.m_GUI);
+
+    // Its own deletion detaches its one attachment.
+    EXPECT_EQ(0, plugin.VP_DeleteInstance(&record));
+    EXPECT_EQ(kResContainerNotAttached, RMGetResContainer(plugin.Module(), &still));
+}
+
+TEST_F(HostInterface, TheViewRectangleReachesTheRecordWithoutAnOutPointer)
+{
+    CreateWithGui();
+    record.m_viewRect = VURect<short>(9, 9, 9, 9);
+    EXPECT_EQ(0, plugin.VP_GetViewRect(&record, nullptr));
+    EXPECT_TRUE(record.m_viewRect.IsEmpty()) << "the GUI's view, not the record's old one";
+    EXPECT_EQ(0, record.m_viewRect.right);
+}
+
 TEST_F(HostInterface, TheCallingOrderLinksGuiAndAlgorithmAndIdleMarksTheRecord)
 {
     CreateWithGui();
