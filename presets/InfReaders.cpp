@@ -67,6 +67,21 @@ bool ScanVolquinLine(CTextScanner& scan, std::string& presetName, int32_t& id, d
     return true;
 }
 
+// Calls found(scan, at) with a scanner from the end of each occurrence of the mark to the end of
+// the text, in order, while it answers true; each search starts at the end of the mark before.
+template <typename Found>
+void ForEachMark(const char* text, const char* mark, Found found)
+{
+    const char* const textEnd = text + std::strlen(text);
+    const size_t markLength = std::strlen(mark);
+    for (const char* at = std::strstr(text, mark); at; at = std::strstr(at, mark)) {
+        at += markLength;
+        CTextScanner scan(at, textEnd);
+        if (!found(scan, at))
+            return;
+    }
+}
+
 } // namespace
 
 bool COxilAudioPresetSet::ReadMrvInf(const char* text)
@@ -75,22 +90,17 @@ bool COxilAudioPresetSet::ReadMrvInf(const char* text)
     if (text == nullptr)
         return false;
     const char* const textEnd = text + std::strlen(text);
-    const size_t markerLength = std::strlen(kMrvBlobMarker);
     bool result = false;
-    for (const char* found = std::strstr(text, kMrvBlobMarker); found; found = std::strstr(found, kMrvBlobMarker)) {
-        found += markerLength;
-        CTextScanner scan(found, textEnd);
+    ForEachMark(text, kMrvBlobMarker, [&](CTextScanner& scan, const char* blobStart) {
         const std::vector<uint8_t> bytes = ReadMrvBlob(scan);
-
         char source[32];
-        std::snprintf(source, sizeof(source), "MrvInf:%x", MrvSectionNumber(text, found, textEnd));
+        std::snprintf(source, sizeof(source), "MrvInf:%x", MrvSectionNumber(text, blobStart, textEnd));
         // The blob's presets are appended as they came, also those read before a failure.
         COxilAudioPresetSet blob;
         result = blob.ReadLegacyBinary(bytes.data(), bytes.size(), source, true);
         AppendCopiesOf(blob);
-        if (!result)
-            return false;
-    }
+        return result;
+    });
     return result;
 }
 
@@ -99,20 +109,16 @@ bool COxilAudioPresetSet::ReadVolquinInf(const char* text)
     Clear();
     if (text == nullptr)
         return false;
-    const char* const textEnd = text + std::strlen(text);
-    const size_t prefixLength = std::strlen(kVolquinLinePrefix);
     bool taken = false;
-    for (const char* found = std::strstr(text, kVolquinLinePrefix); found;
-         found = std::strstr(found, kVolquinLinePrefix)) {
-        found += prefixLength;
-        CTextScanner scan(found, textEnd);
+    ForEachMark(text, kVolquinLinePrefix, [&](CTextScanner& scan, const char*) {
         std::string presetName;
         int32_t id = 0;
         double value = 0.0;
-        if (!ScanVolquinLine(scan, presetName, id, value) || id < 0)
-            continue;
-        FindOrCreatePresetByName(presetName)->SetParamValue(static_cast<uint32_t>(id), value);
-        taken = true;
-    }
+        if (ScanVolquinLine(scan, presetName, id, value) && id >= 0) {
+            FindOrCreatePresetByName(presetName)->SetParamValue(static_cast<uint32_t>(id), value);
+            taken = true;
+        }
+        return true;
+    });
     return taken;
 }

@@ -79,6 +79,21 @@ std::string NarrowClipboardText(const uint8_t* data, size_t size)
     return narrow;
 }
 
+// Hands the data of the available format to read(format, data, size) while the clipboard is
+// open; false without an available format, an open clipboard or data.
+template <typename Read>
+bool ReadAvailableData(HWND owner, Read read)
+{
+    const uint32_t format = GetAvailablePresetClipboardFormat();
+    if (format == 0)
+        return false;
+    const CClipboardSession clipboard(owner);
+    if (!clipboard.IsOpen())
+        return false;
+    const CLockedGlobal data(GetClipboardData(format));
+    return data.Data() != nullptr && read(format, data.Data(), data.Size());
+}
+
 } // namespace
 
 uint32_t PresetClipboardFormatFromIndex(uint32_t index)
@@ -134,34 +149,20 @@ bool CopyPresetSetToClipboard(const COxilAudioPresetSet& set, HWND owner, uint32
 
 bool PastePresetSetFromClipboard(COxilAudioPresetSet& set, HWND owner)
 {
-    const uint32_t format = GetAvailablePresetClipboardFormat();
-    if (format == 0)
-        return false;
-    const CClipboardSession clipboard(owner);
-    if (!clipboard.IsOpen())
-        return false;
-    const CLockedGlobal data(GetClipboardData(format));
-    if (!data.Data())
-        return false;
-    return set.ReadBinary(data.Data(), data.Size(), true);
+    return ReadAvailableData(owner, [&set](uint32_t, const uint8_t* data, size_t size) {
+        return set.ReadBinary(data, size, true);
+    });
 }
 
 bool PastePresetSetsFromClipboard(HWND owner, PresetSetList& sets)
 {
-    const uint32_t format = GetAvailablePresetClipboardFormat();
-    if (format == 0)
-        return false;
-    const CClipboardSession clipboard(owner);
-    if (!clipboard.IsOpen())
-        return false;
-    const CLockedGlobal data(GetClipboardData(format));
-    if (!data.Data())
-        return false;
-    // Text of other programs is wide; a set copied under the text format's number is not.
-    if (format == CF_UNICODETEXT) {
-        const std::string text = NarrowClipboardText(data.Data(), data.Size());
-        if (ParsePresetSets(nullptr, reinterpret_cast<const uint8_t*>(text.data()), text.size(), sets))
-            return true;
-    }
-    return ParsePresetSets(nullptr, data.Data(), data.Size(), sets);
+    return ReadAvailableData(owner, [&sets](uint32_t format, const uint8_t* data, size_t size) {
+        // Text of other programs is wide; a set copied under the text format's number is not.
+        if (format == CF_UNICODETEXT) {
+            const std::string text = NarrowClipboardText(data, size);
+            if (ParsePresetSets(nullptr, reinterpret_cast<const uint8_t*>(text.data()), text.size(), sets))
+                return true;
+        }
+        return ParsePresetSets(nullptr, data, size, sets);
+    });
 }
