@@ -142,8 +142,11 @@ TEST_F(HostInterface, TheViewRectangleReachesTheRecordWithoutAnOutPointer)
     CreateWithGui();
     record.m_viewRect = VURect<short>(9, 9, 9, 9);
     EXPECT_EQ(0, plugin.VP_GetViewRect(&record, nullptr));
-    EXPECT_TRUE(record.m_viewRect.IsEmpty()) << "the GUI's view, not the record's old one";
-    EXPECT_EQ(0, record.m_viewRect.right);
+    // The GUI's view (QZKA's window), not the record's old one.
+    EXPECT_EQ(0, record.m_viewRect.left);
+    EXPECT_EQ(0, record.m_viewRect.top);
+    EXPECT_EQ(650, record.m_viewRect.right);
+    EXPECT_EQ(679, record.m_viewRect.bottom);
 }
 
 TEST_F(HostInterface, TheCallingOrderLinksGuiAndAlgorithmAndIdleMarksTheRecord)
@@ -157,7 +160,11 @@ TEST_F(HostInterface, TheCallingOrderLinksGuiAndAlgorithmAndIdleMarksTheRecord)
     record.m_viewRect = VURect<short>(9, 9, 9, 9);
     VURect<short> view(7, 7, 7, 7);
     EXPECT_EQ(0, plugin.VP_GetViewRect(&record, &view));
-    EXPECT_TRUE(view.IsEmpty()) << "the library has no GUI description yet";
+    // QZKA's window in the GUI description.
+    EXPECT_EQ(0, view.left);
+    EXPECT_EQ(0, view.top);
+    EXPECT_EQ(650, view.right);
+    EXPECT_EQ(679, view.bottom);
     EXPECT_EQ(view.right, record.m_viewRect.right);
     EXPECT_EQ(view.top, record.m_viewRect.top);
 
