@@ -96,6 +96,10 @@ struct VORLA_API sPresetData
         m_pluginSpecific.clear();
     }
 
+    // Whether the payload holds value i: it has one there and does not mark it absent. A value
+    // without a mark counts as held.
+    bool HoldsValue(size_t i) const { return i < m_values.size() && (i >= m_absent.size() || m_absent[i] == 0); }
+
     // Same blocks, same leading fields, equal XML, and equal values as far as the shorter list goes.
     static bool IsSameData(const sPresetData& a, const sPresetData& b);
 

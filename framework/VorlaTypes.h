@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "VorlaAPI.h"
 
@@ -170,12 +171,12 @@ public:
 
     TRanged& operator++()
     {
-        m_value = Clamp(m_value + 1);
+        m_value = Moved(1, true);
         return *this;
     }
     TRanged& operator--()
     {
-        m_value = Clamp(m_value - 1);
+        m_value = Moved(1, false);
         return *this;
     }
     TRanged operator++(int)
@@ -192,17 +193,31 @@ public:
     }
     TRanged& operator+=(T v)
     {
-        m_value = Clamp(m_value + v);
+        m_value = Moved(v, true);
         return *this;
     }
     TRanged& operator-=(T v)
     {
-        m_value = Clamp(m_value - v);
+        m_value = Moved(v, false);
         return *this;
     }
 
 private:
     T Clamp(T v) const { return v < m_min ? m_min : (v < m_max ? v : m_max); }
+    // The value moved by v (added when add is set, else subtracted) and clamped. The step is
+    // measured against the room left towards the end it moves to, in the unsigned type, so that a
+    // step beyond the type's own ends (LONG_MAX + 1, 0 - LONG_MIN) clamps instead of overflowing.
+    T Moved(T v, bool add) const
+    {
+        using U = std::make_unsigned_t<T>;
+        const U magnitude = v >= 0 ? U(v) : U(U(0) - U(v));
+        if (add == (v >= 0)) {
+            const U room = U(m_max) - U(m_value);
+            return magnitude >= room ? m_max : T(U(m_value) + magnitude);
+        }
+        const U room = U(m_value) - U(m_min);
+        return magnitude >= room ? m_min : T(U(m_value) - magnitude);
+    }
 
     T m_min;
     T m_max;

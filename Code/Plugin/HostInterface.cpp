@@ -74,7 +74,9 @@ long VP_CreateInstance(PluginInstance* instance)
 }
 
 // The GUI is disposed and deleted before the algorithm, so the algorithm's clean-up never reaches
-// a GUI that is gone.
+// a GUI that is gone. The module's container is shared by its instances: only the attachment that
+// this record's creation kept (the container its algorithm was made with) is given back, so a
+// record whose creation failed, or one deleted twice, takes no other instance's container away.
 long VP_DeleteInstance(PluginInstance* instance)
 {
     if (instance->m_GUI != nullptr)
@@ -82,12 +84,15 @@ long VP_DeleteInstance(PluginInstance* instance)
     if (instance->m_algorithm != nullptr)
         instance->m_algorithm->Dispose();
     DeleteGui(instance);
+    VTResContainerType* attached = nullptr;
     if (instance->m_algorithm != nullptr) {
+        attached = instance->m_algorithm->GetPluginResContainerRef();
         delete instance->m_algorithm;
         instance->m_algorithm = nullptr;
     }
     VTResContainerType* container = nullptr;
-    if (RMGetResContainer(instance->m_resContainerKey, &container) == 0 && container != nullptr)
+    if (RMGetResContainer(instance->m_resContainerKey, &container) == 0 && container != nullptr &&
+        container == attached)
         RMDetachResContainer(container);
     return 0;
 }
@@ -138,6 +143,10 @@ long VP_CreateGUI(PluginInstance* instance)
     }
     VTResContainerType* container = nullptr;
     const long result = RMGetResContainer(instance->m_resContainerKey, &container);
+    // A record without an algorithm (its creation failed) gets no GUI, though another instance
+    // may keep the container attached.
+    if (container != nullptr && instance->m_algorithm == nullptr)
+        return kNoAlgorithm;
     if (container != nullptr) {
         instance->m_GUI = Alg(instance).CreateGUI(container);
         if (instance->m_GUI != nullptr)
@@ -192,10 +201,14 @@ long VP_SetRefresh(PluginInstance* instance, const VURect<short>* rect)
     return 0;
 }
 
+// The record gets the view even when the host passes no out-pointer.
 long VP_GetViewRect(PluginInstance* instance, VURect<short>* rect)
 {
-    Gui(instance).GetViewRect(rect);
-    instance->m_viewRect = *rect;
+    VURect<short> view = rect != nullptr ? *rect : instance->m_viewRect;
+    Gui(instance).GetViewRect(&view);
+    instance->m_viewRect = view;
+    if (rect != nullptr)
+        *rect = view;
     return 0;
 }
 

@@ -1,63 +1,15 @@
-// Times writing and reading the tagged image of a full render set: 7 output modes x 5 sound modes,
-// each with a base preset and 6 sub-presets of 300 parameters, against copying the image's bytes.
-// Each figure is the best of several rounds, so that other work on the machine counts less.
-#include <algorithm>
-#include <chrono>
+// Times writing and reading the tagged image of the full render set (FullRenderSet.h) against
+// copying the image's bytes.
+// Each figure is the best of several rounds (BestOfRounds.h).
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "OxilAudioPresetSet.h"
+#include "BestOfRounds.h"
+#include "FullRenderSet.h"
 
 namespace {
-
-constexpr int kOutputModes = 7;
-constexpr int kSoundModes = 5;
-constexpr int kSubPresets = 6;
-constexpr uint32_t kParamsPerPreset = 300;
-constexpr int kRounds = 15;
-
-COxilAudioPresetSet FullRenderSet()
-{
-    COxilAudioPresetSet set;
-    set.name = "Render factory presets";
-    set.SetVersion(5, 1, 0);
-    for (int output = 0; output < kOutputModes; ++output) {
-        set.outputModeNames.push_back("Output mode " + std::to_string(output));
-        set.outputModeIds.push_back(static_cast<uint8_t>(output));
-    }
-    for (int output = 0; output < kOutputModes; ++output)
-        for (int sound = 0; sound < kSoundModes; ++sound)
-            for (int type = 0; type <= kSubPresets; ++type) {
-                COxilAudioPreset preset;
-                preset.outputMode = output;
-                preset.soundMode = sound;
-                preset.typeMask = type == 0 ? 0 : 1u << (type - 1);
-                preset.flags = type == 1 ? 1 : 0;
-                preset.name = "Preset " + std::to_string(output) + "," + std::to_string(sound) + "," +
-                              std::to_string(type);
-                for (uint32_t id = 0; id < kParamsPerPreset; ++id) {
-                    preset.paramIds.push_back(id);
-                    preset.paramValues.push_back(id * 0.25 - output + sound * 0.125);
-                }
-                set.AddPresetCopy(preset);
-            }
-    return set;
-}
-
-template <typename Work>
-double BestMilliseconds(Work work)
-{
-    double best = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
 
 void Print(const char* what, double ms, double copyMs)
 {

@@ -9,6 +9,9 @@ expatpp::expatpp() : m_parser(XML_ParserCreate(nullptr)), m_ownsParser(true)
     XML_SetElementHandler(m_parser, startElementCallback, endElementCallback);
     XML_SetCharacterDataHandler(m_parser, charDataCallback);
     XML_SetProcessingInstructionHandler(m_parser, processingInstructionCallback);
+    // The expanding form: a default handler of the plain form would also receive entity
+    // references instead of their text.
+    XML_SetDefaultHandlerExpand(m_parser, defaultHandlerCallback);
     XML_SetUnparsedEntityDeclHandler(m_parser, unParsedEntityDeclCallback);
     XML_SetNotationDeclHandler(m_parser, notationDeclCallback);
 }

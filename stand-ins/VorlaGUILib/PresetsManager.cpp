@@ -202,7 +202,7 @@ long CPresetsManager::LoadPresetToPlugin(const CPublicAlg& algorithm, CPresetInf
     for (unsigned long i = 0; i < count && i < payload.m_values.size(); ++i) {
         sCONTROL_PARAM& p = alg->m_params[i];
         if (p.GetFlags().Test(eParamFlagNotSavable) || p.GetFlags().Test(eParamFlagDontSaveToPreset) ||
-            payload.m_absent[i] != 0)
+            !payload.HoldsValue(i))
             continue;
         p.SetRealWorldAndUpdate(payload.m_values[i], setup);
         p.UpdateValueString(setup);

@@ -80,6 +80,17 @@ double StepsOver(double span, double resolution)
     return std::fabs(span) / resolution;
 }
 
+// The number of states as the parameter's 32-bit count holds it. A scale of more states than that
+// (a tiny resolution over a wide range, a switch of more positions) reports INT32_MAX states; its
+// conversions still reach every state. No number (a NaN range) counts as one state.
+int32_t StateCount(double states)
+{
+    constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+    if (!(states >= 1.0))
+        return 1;
+    return states >= static_cast<double>(kMost) ? kMost : static_cast<int32_t>(states);
+}
+
 struct ScaleType
 {
     const char* name;
@@ -107,7 +118,7 @@ void Install(sCONTROL_PARAM& p, const ScaleType& type, double minimum, double ma
     if (type.type == eParamTypeToggle) {
         const double positions = std::floor(resolution + 0.5);
         s.m_lastState = positions > 1.0 ? positions - 1.0 : 0.0;
-        p.m_numStates = static_cast<int32_t>(positions > 1.0 ? positions : 1.0);
+        p.m_numStates = StateCount(positions);
         s.m_step = s.m_lastState > 0.0 ? (maximum - minimum) / s.m_lastState : 0.0;
         return;
     }
@@ -115,7 +126,7 @@ void Install(sCONTROL_PARAM& p, const ScaleType& type, double minimum, double ma
     const double whole = std::floor(steps + 1e-9);
     // Only whole states reach a logarithmic scale's ends; a linear one may end between two.
     s.m_lastState = type.type == eParamTypeLogarithmic ? whole : steps;
-    p.m_numStates = static_cast<int32_t>(whole) + 1;
+    p.m_numStates = StateCount(whole + 1.0);
     s.m_step = s.m_lastState > 0.0 ? (maximum - minimum) / s.m_lastState : 0.0;
 }
 

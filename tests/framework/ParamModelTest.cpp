@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -70,6 +71,28 @@ TEST(Param, NewScalesKeepTheRealWorldValues)
     EXPECT_EQ(5, type.GetNumStates());
     EXPECT_EQ(4.0, type.StateToRealWorld(4.0));
     EXPECT_EQ(eParamTypeToggle, type.GetType());
+}
+
+// A count beyond the 32-bit field is bounded, never wrapped to a negative number.
+TEST(Param, ScalesOfMoreStatesThanTheCountHoldsReportTheLargestCount)
+{
+    constexpr long kMost = std::numeric_limits<int32_t>::max();
+    sCONTROL_PARAM fine;
+    fine.SetScaleLin(0, 1e12, 1e-3);
+    EXPECT_EQ(kMost, fine.GetNumStates());
+    EXPECT_NEAR(1e12, fine.StateToRealWorld(1e15), 1.0) << "every state is still reached";
+    sCONTROL_PARAM atTheLimit;
+    atTheLimit.SetScaleLin(0, kMost - 1, 1);
+    EXPECT_EQ(kMost, atTheLimit.GetNumStates());
+    sCONTROL_PARAM unbounded;
+    unbounded.SetScaleLin(0, HUGE_VAL, 1);
+    EXPECT_EQ(kMost, unbounded.GetNumStates());
+    sCONTROL_PARAM noRange;
+    noRange.SetScaleLin(0, std::nan(""), 1);
+    EXPECT_EQ(1, noRange.GetNumStates());
+    sCONTROL_PARAM manyPositions;
+    manyPositions.SetScaleToggle(std::numeric_limits<long>::max());
+    EXPECT_EQ(kMost, manyPositions.GetNumStates());
 }
 
 TEST(Param, ValidationFollowsTheRangeInEitherDirection)

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -188,6 +189,50 @@ TEST(Ranged, StepsStayInRange)
     EXPECT_EQ(0, r.Value());
     EXPECT_TRUE(r.InRange(10));
     EXPECT_FALSE(r.InRange(11));
+}
+
+// Steps that would pass the type's own ends clamp instead of overflowing (UBSan reports the
+// overflow natively; under Wine it wraps to the other end).
+TEST(Ranged, StepsBeyondTheTypesEndsClamp)
+{
+    enum Op { kIncrement, kDecrement, kAdd, kSubtract };
+    struct Case {
+        long min, max, value;
+        Op op;
+        long operand;
+        long expected;
+    };
+    const long lo = LONG_MIN, hi = LONG_MAX;
+    const Case cases[] = {
+        {0, hi, hi, kIncrement, 0, hi},
+        {lo, 0, lo, kDecrement, 0, lo},
+        {0, hi, 1, kAdd, hi, hi},
+        {lo, hi, -1, kAdd, lo, lo},
+        {lo, hi, 0, kSubtract, lo, hi},
+        {lo, hi, 1, kSubtract, lo, hi},
+        {lo, hi, lo, kAdd, hi, -1},
+        {lo, hi, hi, kSubtract, hi, 0},
+        {lo, hi, hi, kAdd, lo, -1},
+        {-10, 10, 5, kSubtract, -3, 8},
+        {-10, 10, 5, kSubtract, -100, 10},
+        {-10, 10, 5, kAdd, -15, -10},
+        {-10, 10, 5, kAdd, 5, 10},
+        {-10, 10, 5, kSubtract, 14, -9},
+    };
+    for (const Case& c : cases) {
+        TRanged<long> r(c.min, c.max, c.value);
+        switch (c.op) {
+        case kIncrement: ++r; break;
+        case kDecrement: --r; break;
+        case kAdd: r += c.operand; break;
+        case kSubtract: r -= c.operand; break;
+        }
+        EXPECT_EQ(c.expected, r.Value()) << "[" << c.min << ", " << c.max << "] at " << c.value << ", op " << c.op
+                                         << " " << c.operand;
+    }
+    TRanged<long> atMax(0, hi, hi);
+    EXPECT_EQ(hi, (atMax++).Value());
+    EXPECT_EQ(hi, atMax.Value());
 }
 
 TEST(Ranged, NarrowWidenAndSetRange)

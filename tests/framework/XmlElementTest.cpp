@@ -50,6 +50,26 @@ TEST(TreeBuilder, BuildsNamesAttributesTextAndNesting)
     EXPECT_TRUE(XMLElementsEqual(root.get(), &copy));
 }
 
+TEST(Element, AssignmentCopiesDeeplyEvenFromASubtreeOfItself)
+{
+    const auto root = Parse(kDocument);
+    ASSERT_NE(nullptr, root);
+    CXMLElement target("Old", "text");
+    target.AddChild(new CXMLElement("Gone", ""));
+    target = *root;
+    EXPECT_TRUE(XMLElementsEqual(root.get(), &target));
+    ASSERT_EQ(2u, target.GetChildren().size());
+    EXPECT_NE(root->GetChildren()[0], target.GetChildren()[0]) << "children of its own";
+
+    target = target;
+    EXPECT_TRUE(XMLElementsEqual(root.get(), &target));
+
+    // The first child (a Parameter with its Scale) replaces the whole element.
+    target = *target.GetChildren()[0];
+    EXPECT_TRUE(XMLElementsEqual(root->GetChildren()[0], &target));
+    ASSERT_EQ(1u, target.GetChildren().size());
+}
+
 TEST(TreeBuilder, MalformedDocumentReportsExpatErrorAndLine)
 {
     const std::string broken = "<a>\n<b>\n</a>\n";
@@ -171,6 +191,27 @@ TEST(Expatpp, ParserEventsReachTheVirtuals)
         EXPECT_EQ(static_cast<void*>(r), static_cast<void*>(copy));
     }
     EXPECT_EQ(XML_ERROR_NONE, r.XML_GetErrorCode());
+}
+
+// What no other handler takes (the document type, comments) reaches defaultHandler; internal
+// entities still expand into the text the tree builder gathers.
+TEST(Expatpp, UnhandledMarkupReachesTheDefaultHandlerAndEntitiesStillExpand)
+{
+    const std::string text = "<!DOCTYPE e [<!ENTITY who \"world\">]><!-- note --><e k=\"v\">hello &who;</e>";
+    Recorder r;
+    ASSERT_EQ(XML_STATUS_OK, r.XML_Parse(text.data(), static_cast<int>(text.size()), 1));
+    size_t defaults = 0;
+    bool comment = false;
+    for (const std::string& call : r.calls) {
+        defaults += call.rfind("defaultHandler ", 0) == 0 ? 1 : 0;
+        comment = comment || call == "defaultHandler <!-- note -->";
+    }
+    EXPECT_GT(defaults, 0u);
+    EXPECT_TRUE(comment);
+
+    const auto root = Parse(text);
+    ASSERT_NE(nullptr, root);
+    EXPECT_EQ("hello world", root->GetValue());
 }
 
 } // namespace

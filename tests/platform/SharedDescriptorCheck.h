@@ -1,6 +1,7 @@
 // Checks that a named object carries exactly the shared-object descriptor: a protected access
 // list whose entries match the descriptor's one by one, with the object type's generic rights
-// mapped to its specific ones on both sides (Windows stores them mapped, Wine as given).
+// mapped to its specific ones on both sides (Windows stores them mapped, Wine as given), and whose
+// owner may only read it.
 #pragma once
 
 #include <windows.h>
@@ -23,6 +24,29 @@ const GENERIC_MAPPING kMutexMapping = {STANDARD_RIGHTS_READ | MUTANT_QUERY_STATE
 const GENERIC_MAPPING kSectionMapping = {STANDARD_RIGHTS_READ | SECTION_QUERY | SECTION_MAP_READ,
                                          STANDARD_RIGHTS_WRITE | SECTION_MAP_WRITE,
                                          STANDARD_RIGHTS_EXECUTE | SECTION_MAP_EXECUTE, SECTION_ALL_ACCESS};
+
+// The owner-rights entry (S-1-3-4) of an access list: exactly one, allowing read-control only, so
+// that an object's owner cannot rewrite the list.
+inline ::testing::AssertionResult OwnerMayOnlyReadTheDescriptor(PACL acl)
+{
+    BYTE ownerRights[SECURITY_MAX_SID_SIZE];
+    DWORD sidSize = sizeof ownerRights;
+    if (acl == nullptr || !CreateWellKnownSid(WinCreatorOwnerRightsSid, nullptr, ownerRights, &sidSize))
+        return ::testing::AssertionFailure() << "no access list";
+    int entries = 0;
+    for (WORD i = 0; i < acl->AceCount; ++i) {
+        ACCESS_ALLOWED_ACE* ace = nullptr;
+        if (!GetAce(acl, i, reinterpret_cast<void**>(&ace)) || !EqualSid(&ace->SidStart, ownerRights))
+            continue;
+        ++entries;
+        if (ace->Header.AceType != ACCESS_ALLOWED_ACE_TYPE || ace->Mask != READ_CONTROL)
+            return ::testing::AssertionFailure() << "the owner-rights entry grants 0x" << std::hex << ace->Mask
+                                                 << " (type " << int(ace->Header.AceType) << ")";
+    }
+    if (entries != 1)
+        return ::testing::AssertionFailure() << entries << " owner-rights entries, not 1";
+    return ::testing::AssertionSuccess();
+}
 
 // object: a handle opened with READ_CONTROL.
 inline ::testing::AssertionResult HasSharedDescriptor(HANDLE object, GENERIC_MAPPING mapping, DWORD useRights)
@@ -65,5 +89,5 @@ inline ::testing::AssertionResult HasSharedDescriptor(HANDLE object, GENERIC_MAP
             return ::testing::AssertionFailure() << "entry " << i << " differs: rights 0x" << std::hex << haveMask
                                                  << " instead of 0x" << wantMask;
     }
-    return ::testing::AssertionSuccess();
+    return OwnerMayOnlyReadTheDescriptor(actual);
 }

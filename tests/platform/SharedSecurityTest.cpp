@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SharedDescriptorCheck.h"
 #include "SharedSecurity.h"
 
 namespace {
@@ -43,6 +44,23 @@ TEST(SharedSecurity, EventKeepsExactlyTheSharedDescriptor)
     ASSERT_TRUE(event);
     char expected[128];
     EXPECT_EQ(SharedObjectSddl(kChannelUseRights, expected), ReadBackSddl(event.get()));
+}
+
+// Without an owner-rights entry the user who creates an object first could rewrite its access list.
+TEST(SharedSecurity, OwnerMayOnlyReadTheDescriptorOfEveryKind)
+{
+    for (DWORD useRights : {kChannelUseRights, kMeterUseRights, kKeyUseRights}) {
+        CSharedObjectSecurity security(useRights);
+        ASSERT_TRUE(security.IsValid()) << std::hex << useRights;
+        BOOL present = FALSE, defaulted = FALSE;
+        PACL acl = nullptr;
+        ASSERT_TRUE(GetSecurityDescriptorDacl(security.Descriptor(), &present, &acl, &defaulted));
+        EXPECT_TRUE(OwnerMayOnlyReadTheDescriptor(acl)) << std::hex << useRights;
+    }
+    UniqueHandle event(CreateEventA(CSharedObjectSecurity(kChannelUseRights).Attributes(), TRUE, FALSE,
+                                    "Global\\SharedSecurityOwnerTest"));
+    ASSERT_TRUE(event);
+    EXPECT_TRUE(HasSharedDescriptor(event.get(), kEventMapping, kChannelUseRights)) << "kept by the object";
 }
 
 } // namespace

@@ -109,6 +109,46 @@ TEST_F(HostInterface, AFailedAttachmentIsReturnedWithTheAlgorithmMadeAnyway)
     EXPECT_EQ(nullptr, record.m_algorithm);
 }
 
+// A second record of the same module shares the container; what it does without an algorithm of
+// its own must leave the first instance whole.
+TEST_F(HostInterface, ARecordWithoutAlgorithmLeavesAnotherInstancesContainerAlone)
+{
+    CreateWithGui();
+    VTResContainerType* shared = nullptr;
+    ASSERT_EQ(0, RMGetResContainer(plugin.Module(), &shared));
+
+    PluginInstance failed;
+    failed.m_componentInfo = record.m_componentInfo;
+    failed.m_resContainerKey = plugin.Module();
+    failed.m_hostWindow = &window;
+    EXPECT_NE(0, plugin.VP_CreateGUI(&failed)) << "no algorithm: no GUI";
+    EXPECT_EQ(nullptr, failed.m_GUI);
+    EXPECT_EQ(0, plugin.VP_DeleteInstance(&failed));
+    EXPECT_EQ(0, plugin.VP_DeleteInstance(&failed)) << "deleting twice";
+
+    VTResContainerType* still = nullptr;
+    EXPECT_EQ(0, RMGetResContainer(plugin.Module(), &still)) << "the live instance keeps its container";
+    EXPECT_EQ(shared, still);
+    EXPECT_EQ(0, plugin.VP_CreateGUI(&record)) << "the live instance still reads its container";
+    ASSERT_NE(nullptr, record.m_GUI);
+
+    // Its own deletion detaches its one attachment.
+    EXPECT_EQ(0, plugin.VP_DeleteInstance(&record));
+    EXPECT_EQ(kResContainerNotAttached, RMGetResContainer(plugin.Module(), &still));
+}
+
+TEST_F(HostInterface, TheViewRectangleReachesTheRecordWithoutAnOutPointer)
+{
+    CreateWithGui();
+    record.m_viewRect = VURect<short>(9, 9, 9, 9);
+    EXPECT_EQ(0, plugin.VP_GetViewRect(&record, nullptr));
+    // The GUI's view (QZKA's window), not the record's old one.
+    EXPECT_EQ(0, record.m_viewRect.left);
+    EXPECT_EQ(0, record.m_viewRect.top);
+    EXPECT_EQ(650, record.m_viewRect.right);
+    EXPECT_EQ(679, record.m_viewRect.bottom);
+}
+
 TEST_F(HostInterface, TheCallingOrderLinksGuiAndAlgorithmAndIdleMarksTheRecord)
 {
     CreateWithGui();
@@ -120,7 +160,11 @@ TEST_F(HostInterface, TheCallingOrderLinksGuiAndAlgorithmAndIdleMarksTheRecord)
     record.m_viewRect = VURect<short>(9, 9, 9, 9);
     VURect<short> view(7, 7, 7, 7);
     EXPECT_EQ(0, plugin.VP_GetViewRect(&record, &view));
-    EXPECT_TRUE(view.IsEmpty()) << "the library has no GUI description yet";
+    // QZKA's window in the GUI description.
+    EXPECT_EQ(0, view.left);
+    EXPECT_EQ(0, view.top);
+    EXPECT_EQ(650, view.right);
+    EXPECT_EQ(679, view.bottom);
     EXPECT_EQ(view.right, record.m_viewRect.right);
     EXPECT_EQ(view.top, record.m_viewRect.top);
 

@@ -6,8 +6,10 @@
 
 const char* SharedObjectSddl(DWORD useRights, char (&buffer)[128])
 {
-    // SY and BA: generic all; LS (the audio engine's account) and IU: the use rights only.
-    std::snprintf(buffer, sizeof(buffer), "D:P(A;;GA;;;SY)(A;;GA;;;BA)(A;;0x%lx;;;LS)(A;;0x%lx;;;IU)",
+    // SY and BA: generic all; LS (the audio engine's account) and IU: the use rights only. OW (owner
+    // rights) takes away the read-control and write-DAC rights that an object's owner has without
+    // an entry: a user who created an object first may read its descriptor but not rewrite it.
+    std::snprintf(buffer, sizeof(buffer), "D:P(A;;GA;;;SY)(A;;GA;;;BA)(A;;0x%lx;;;LS)(A;;0x%lx;;;IU)(A;;RC;;;OW)",
                   static_cast<unsigned long>(useRights), static_cast<unsigned long>(useRights));
     return buffer;
 }

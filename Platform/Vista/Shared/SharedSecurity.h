@@ -1,8 +1,9 @@
 // The security descriptor of named objects and keys that the audio engine's service account
 // and interactive users must reach: full access for the local system account and the
 // Administrators group; for the local service account and interactive users only the rights
-// to use the object; nobody else. The access list is protected (nothing inherited), so only the
-// system and the administrators may change it or take ownership.
+// to use the object; nobody else. The access list is protected (nothing inherited), and the
+// object's owner may only read it, so only the system and the administrators may change it or
+// take ownership.
 #pragma once
 
 #include <windows.h>
