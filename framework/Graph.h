@@ -15,6 +15,10 @@
 
 class CMarker_X;
 
+// The x of a graph point runs from 0 (the left end of the graph's axis) to this (the right end):
+// the extent the program hands VUInit_ZPlain_Axes when it fills the points.
+constexpr double kGraphPointsExtent = 500.0;
+
 // A key as the marker home receives it (the platform's virtual key code).
 typedef int32_t VEKeyCode;
 
@@ -249,7 +253,8 @@ public:
     // the left, 1 at the right; logarithmic for a logarithmic scale), and back.
     double HorizontalFraction(double realWorld) const;
     double RealWorldAtHorizontal(double fraction) const;
-    // The curve of the active setup as the graph draws it: its points in the view.
+    // The curve of the active setup as the graph draws it: its points in the view (x from 0 to
+    // kGraphPointsExtent across the plot, y a state of the vertical axis from its bottom).
     std::vector<VCPoint<short>> CurvePoints() const;
     // The vertical axis: the state range of the VerticalAxis parameter (0 to 1 without one).
     void VerticalRange(double& lowest, double& highest) const;

@@ -370,13 +370,12 @@ std::vector<VCPoint<short>> VCGraph::CurvePoints() const
     const EPluginSetup setup = m_gui->GetAlg()->m_activeSetup;
     const VCPoint<short>* graph = p->GetGraph(setup);
     const size_t count = graph != nullptr ? p->GetGraphSize(setup) / sizeof(VCPoint<short>) : 0;
-    double xLow = 0.0, xHigh = 0.0, yLow = 0.0, yHigh = 0.0;
-    voGui::StateRange(*p, xLow, xHigh);
+    double yLow = 0.0, yHigh = 0.0;
     VerticalRange(yLow, yHigh);
     const double width = m_plotRect.Width() - 1, height = m_plotRect.Height() - 1;
     points.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        const double x = xHigh != xLow ? (graph[i].h - xLow) / (xHigh - xLow) : 0.0;
+        const double x = graph[i].h / kGraphPointsExtent;
         const double y = yHigh != yLow ? (graph[i].v - yLow) / (yHigh - yLow) : 0.0;
         points.push_back(VCPoint<short>(static_cast<short>(std::lround(m_plotRect.left + Clamp01(x) * width)),
                                         static_cast<short>(std::lround(m_plotRect.bottom - 1 - Clamp01(y) * height))));

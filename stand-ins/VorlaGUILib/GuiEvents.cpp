@@ -83,9 +83,13 @@ void CStandardGUI_X::SetWindow(VCWindow& window)
     SetPluginWindow(&window);
     if (m_GM != nullptr)
         m_GM->Init(&window);
+    const bool another = WindowOf(&window) != m_subclassedWindow;
     BindWindow(WindowOf(&window));
-    if (m_hasView != 0)
+    if (m_hasView != 0) {
         m_GM->SetViewSize(m_viewRect.Width(), m_viewRect.Height());
+        if (another)
+            SetRefresh();
+    }
 }
 
 void CStandardGUI_X::BindWindow(void* platformWindow)

@@ -717,9 +717,10 @@ long CStandardGUI_X::InitDefaultGUI(cALGORITHM* algorithm)
         voGui::BuildControls(*this, algorithm, *root, subType);
         RegisterControls(true);
         LoadCursors();
-        if (m_pluginWindow != nullptr)
+        if (m_pluginWindow != nullptr) {
             m_GM->SetViewSize(m_viewRect.Width(), m_viewRect.Height());
-        SetRefresh();
+            SetRefresh();
+        }
     }
     const long self = algorithm != nullptr ? algorithm->InitDefaultGUISelf(this) : 0;
     return result != 0 ? result : self;

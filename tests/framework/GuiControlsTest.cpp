@@ -299,7 +299,7 @@ TEST_F(GuiAtWork, DrawsEachControlInItsStateIntoTheBackBuffer)
     for (int i = 0; i < 100; ++i) {
         // A curve at +4.5 dB (state 135 of the gain axis) over the whole axis.
         VCPoint<short>& point = algorithm.m_params[kGraph].m_graph[eSetupA].at(i);
-        point.h = static_cast<short>(std::lround(algorithm.m_params[kGraph].RealWorldToState(16.0 * std::pow(22000.0 / 16.0, i / 99.0))));
+        point.h = static_cast<short>(std::lround(kGraphPointsExtent * i / 99.0));
         point.v = 135;
     }
     algorithm.m_params[kGraph].m_changeMark = eChangeMarkRedraw;

@@ -427,16 +427,18 @@ TEST_F(HostInterface, RefreshWaitsForTheDrawingContextAndTranslationFillsTheWhol
     EXPECT_EQ(0, plugin.VP_SetRefresh(&record, &area));
     EXPECT_TRUE(Gui().NeedRefresh());
 
+    // A controller past the last one.
+    const unsigned long none = Gui().GetNumControllers();
     char text[8];
     std::memset(text, 'x', sizeof text);
-    EXPECT_EQ(kGuiNoSuchControl, plugin.VP_TranslateController(&record, 0, 1.0, text, sizeof text));
+    EXPECT_EQ(kGuiNoSuchControl, plugin.VP_TranslateController(&record, none, 1.0, text, sizeof text));
     EXPECT_EQ(std::string(sizeof text, '\0'), std::string(text, sizeof text));
     std::memset(text, 'x', sizeof text);
-    plugin.VP_TranslateController(&record, 0, 1.0, text, 0);
+    plugin.VP_TranslateController(&record, none, 1.0, text, 0);
     EXPECT_EQ('x', text[0]);
     char* name = text;
-    EXPECT_EQ(kGuiNoSuchControl, plugin.VP_GetControlNameOfLength(&record, 0, sizeof text, &name));
-    EXPECT_EQ(kGuiNoSuchControl, plugin.VP_SetControllerValue(&record, 0, 0.5));
+    EXPECT_EQ(kGuiNoSuchControl, plugin.VP_GetControlNameOfLength(&record, none, sizeof text, &name));
+    EXPECT_EQ(kGuiNoSuchControl, plugin.VP_SetControllerValue(&record, none, 0.5));
 }
 
 TEST_F(HostInterface, APressOfButtonTwoReachesNoControlAndOthersReachTheFramework)
