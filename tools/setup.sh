@@ -13,7 +13,7 @@ sudo_if_needed() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-packages=(g++-mingw-w64-x86-64-posix wine64 googletest dpkg-dev cmake make g++)
+packages=(g++-mingw-w64-x86-64-posix wine64 googletest dpkg-dev cmake make g++ python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
