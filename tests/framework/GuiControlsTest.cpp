@@ -346,6 +346,10 @@ TEST_F(GuiAtWork, DrawsEachControlInItsStateIntoTheBackBuffer)
     EXPECT_EQ(0, litIn(100, 40, 112, 54, 0x000000)) << "Tone's value is right-justified";
     EXPECT_GT(litIn(250, 10, 310, 24, kBackground), 5) << "the label";
     EXPECT_GT(litIn(2, 152, 42, 166, kBackground), 5) << "the level's value";
+    // A redraw of the text window's area alone (outside its slider) draws the text again.
+    gui.SetRefresh(VURect<short>(152, 2, 166, 42));
+    gui.DoIdle();
+    EXPECT_GT(litIn(2, 152, 42, 166, kBackground), 5) << "the level's value, drawn again";
     EXPECT_EQ("50 %", Control("Level")->m_valueText);
     EXPECT_EQ("Hello", Control("Caption")->m_valueText);
     EXPECT_EQ("Line", Control("Source")->m_valueText);
@@ -450,6 +454,21 @@ TEST_F(GuiAtWork, MouseMessagesToTheWindowChangeParametersThroughTheModel)
         EXPECT_FALSE(algorithm.changed.empty()) << d.what;
         EXPECT_EQ(eChangeMarkRedraw, algorithm.m_params[d.param].m_changeMark) << d.what;
     }
+    // Past the end of the range the value stays at the end, and a drag that cannot move it any
+    // further changes nothing.
+    Press(66, 56);
+    Move(66, -400);
+    Release(66, -400);
+    EXPECT_EQ(12.0, RealWorld(kDrive));
+    algorithm.changed.clear();
+    Press(66, 56);
+    Move(66, -400);
+    Release(66, -400);
+    EXPECT_TRUE(algorithm.changed.empty());
+    Press(66, 56);
+    Move(66, 106);
+    Release(66, 106);
+    EXPECT_EQ(6.0, RealWorld(kDrive));
     Idle();
     EXPECT_EQ(kThumb, Pixel(20, 125)) << "the thumb drawn at 20";
     EXPECT_EQ(KnobFrame(5), Pixel(66, 56)) << "the knob at +6 dB: frame 5.25 of 0 to 7";
