@@ -45,8 +45,7 @@ MOMENTARY_ART = {"button", "arrow", "titlebutton"}
 # round, or the corner radius at scale 1.
 SHAPES = {"button": "4", "tab": "4", "arrow": "4", "segment": "4", "logo": "3", "switch": "3", "chip": "3",
           "popup": "3", "power": "round", "titlebutton": "round", "pin": "round", "brand": "6"}
-HOVER_WASH = (skins.WHITE, 34)
-PRESSED_WASH = ((0, 0, 0, 255), 80)
+WASHES = {"hover": (skins.WHITE, 34), "pressed": ((0, 0, 0, 255), 80)}
 # The dimming over a page's content while the endpoint cannot be processed.
 LAYER_WASH = (0, 0, 0, 150)
 
@@ -75,6 +74,21 @@ class Images:
         self.ids[key] = image
         self.canvases[image] = canvas
         return image
+
+    def listing(self, pages):
+        """One line per image: its id, its size and what it shows (for people looking for an image)."""
+        what = {image: key for key, image in self.ids.items()}
+        for page in pages.values():
+            what.setdefault(page.background, ("background", page.code))
+        what.setdefault(ABOUT_ID, ("about",))
+        what.setdefault(BLANK_ID, ("clear",))
+        lines = []
+        for image in sorted(self.canvases):
+            canvas = self.canvases[image]
+            key = what.get(image, ("?",))
+            lines.append("%5d %4dx%-4d %s" % (image, canvas.width, canvas.height,
+                                             " ".join(str(k) for k in key if k != ())))
+        return "\n".join(lines) + "\n"
 
     def fixed(self, image, canvas):
         if image in self.canvases:
@@ -115,22 +129,22 @@ class Generator:
             raise GenerationError("no image block for scale %s" % scale)
         return self.images.add((kind, args, scale, art.size, role), art.images[role], block)
 
-    def wash(self, p, kind, scale, color, alpha):
-        """A see-through wash of the controller's shape, once for each size."""
+    def wash(self, p, kind, scale, use):
+        """A see-through wash of the controller's shape (use: hover or pressed), once for each size."""
         w, h = p.rect[2], p.rect[3]
         shape = SHAPES.get(kind, "3")
-        key = ("wash", scale, w, h, shape, color, alpha)
+        key = (use, "wash", scale, (w, h), "round" if shape == "round" else "corner " + shape)
         if key not in self.images.ids:
-            return self.images.add(key, skins.tint(w, h, scale, shape, color, alpha), scale)
+            return self.images.add(key, skins.tint(w, h, scale, shape, *WASHES[use]), scale)
         return self.images.ids[key]
 
     def hover_and_pressed(self, p, kind, scale, hover=None):
-        p.bitmap_list.append(("Hover", hover if hover is not None else self.wash(p, kind, scale, *HOVER_WASH)))
-        p.bitmap_list.append(("Pressed", self.wash(p, kind, scale, *PRESSED_WASH)))
+        p.bitmap_list.append(("Hover", hover if hover is not None else self.wash(p, kind, scale, "hover")))
+        p.bitmap_list.append(("Pressed", self.wash(p, kind, scale, "pressed")))
 
     def focus(self, p, scale, round_):
         w, h = p.rect[2], p.rect[3]
-        key = ("focus", scale, w, h, round_)
+        key = ("selected", "ring" if round_ else "frame", scale, (w, h))
         if key not in self.images.ids:
             return self.images.add(key, skins.focus_ring(w, h, scale, round_), scale)
         return self.images.ids[key]
@@ -261,7 +275,7 @@ class Generator:
             vertical = (args[0] if args else "vertical") == "vertical"
             p.direction = "Vertical" if vertical else "Horizontal"
             p.flags = ["Automatable", "DisplayCursor"]
-            p.bitmap_list.append(("Hover", self.wash(p, kind, s, *HOVER_WASH)))
+            p.bitmap_list.append(("Hover", self.wash(p, kind, s, "hover")))
             window = self.text_window(p, s, "none")
             self.bind(p, ["MouseVertical" if vertical else "MouseHorizontal", "OptionReset", "CanDisable"], window)
         elif klass == "RotationKnob":
@@ -476,6 +490,7 @@ def main():
     script = ["// Made by tools/gui/generate.py from resources/gui: do not edit.",
               "// Contents %s" % digest.hexdigest()] + [line for line, _, _ in made]
     _write_if_changed(os.path.join(out, "GeneratedResources.rc"), ("\n".join(script) + "\n").encode())
+    _write_if_changed(os.path.join(out, "Images.txt"), generator.images.listing(model.pages).encode())
     if options.summary:
         print(summary(generator))
     print("generate.py: %d controllers, %d images in %.1f s" % (len(generator.placed), len(generator.images.canvases),
