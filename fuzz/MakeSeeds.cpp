@@ -1,0 +1,201 @@
+// Writes the seed corpus of every fuzz target, made by the writers under test: preset-set images,
+// channel messages, saved state, the parameter lists of the small plug-in and of the plug-in's
+// resources, and the rule patterns that the validators use.
+// usage: fuzz_seeds <source folder> <seed folder>; each target's seeds go to <seed folder>/<target>.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ChannelMessages.h"
+#include "OxilAudioPresetSet.h"
+#include "PresetImageFixtures.h"
+#include "SmallPluginAlgorithm.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SeedFolder
+{
+public:
+    SeedFolder(const fs::path& root, const char* target) : m_folder(root / target) { fs::create_directories(m_folder); }
+
+    template <typename Bytes>
+    void Write(const std::string& name, const Bytes& bytes)
+    {
+        std::ofstream out(m_folder / name, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            std::fprintf(stderr, "fuzz_seeds: cannot write %s\n", (m_folder / name).c_str());
+        ++m_count;
+    }
+    int Count() const { return m_count; }
+
+private:
+    fs::path m_folder;
+    int m_count = 0;
+};
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The layout an edition's validator looks for, small: every output and sound mode with a base
+// preset and the sub-presets of masks 1 to 4, each with a few of the parameters the rules name.
+COxilAudioPresetSet EditionSet(uint32_t productType, int outputs, int sounds)
+{
+    COxilAudioPresetSet set;
+    set.productType = productType;
+    set.SetVersion(productType == 4 ? 1 : 4, 0, 0);
+    for (int output = 0; output < outputs; ++output) {
+        set.outputModeNames.push_back("Output " + std::to_string(output));
+        set.outputModeIds.push_back(static_cast<uint8_t>(output));
+        for (int sound = 0; sound < sounds; ++sound)
+            for (uint32_t mask : {0u, 1u, 2u, 4u}) {
+                COxilAudioPreset& preset = fixtures::AddPreset(set, output, sound, {17, 20, 27, 153}, {0, 1, 0.5, 0});
+                preset.typeMask = mask;
+                preset.flags = mask == 0 && sound == 0 ? 1 : 0;
+                preset.name = "Preset";
+            }
+    }
+    return set;
+}
+
+template <typename Write>
+void WriteSets(SeedFolder& folder, Write write)
+{
+    const struct {
+        const char* name;
+        COxilAudioPresetSet set;
+    } sets[] = {
+        {"empty", COxilAudioPresetSet()},
+        {"every-field", fixtures::FullSet()},
+        {"render-edition", EditionSet(0, 7, 5)},
+        {"voice-edition", EditionSet(4, 2, 3)},
+    };
+    for (const auto& entry : sets) {
+        std::vector<uint8_t> image;
+        if (write(entry.set, image))
+            folder.Write(entry.name, image);
+    }
+}
+
+void WriteMessages(SeedFolder& folder)
+{
+    const ChannelParameter entries[] = {{20, 0.5}, {1000, -3.25}, {434, 1e300}};
+    const uint8_t chunk[] = {'c', 'h', 'u', 'n', 'k', 0, 1, 2, 3, 255};
+    folder.Write("parameter", EncodeParameterMessage(20, 0.5));
+    folder.Write("list", EncodeParameterListMessage(entries, 3));
+    folder.Write("empty-list", EncodeParameterListMessage(entries, 0));
+    folder.Write("chunk", EncodeChunkMessage(7, chunk, sizeof chunk));
+    folder.Write("empty-chunk", EncodeChunkMessage(7, nullptr, 0));
+}
+
+void WriteSavedState(SeedFolder& folder)
+{
+    const std::unique_ptr<VTResContainerType> container = smallplugin::Container();
+    CSmallPluginAlgorithm algorithm(container.get());
+    for (size_t i = 0; i < algorithm.m_params.size(); ++i)
+        for (int s = 0; s < kNumSetups; ++s) {
+            algorithm.m_params[i].m_state[s] = 1.0 + i + s;
+            algorithm.m_params[i].m_realWorld[s] = -0.5 * (1.0 + i + s);
+        }
+    std::string image;
+    algorithm.GetChunk(0, image, false);
+    folder.Write("both-setups", image);
+    algorithm.GetChunk(0, image, true);
+    folder.Write("one-setup", image);
+}
+
+// The plug-in's parameter list whole, and each of its parameters as a list of its own: the fuzzer
+// changes a small input more thoroughly than the whole list's 40 kB.
+void WriteParameterLists(SeedFolder& folder, const std::string& list)
+{
+    folder.Write("plugin.xml", list);
+    const std::string open = "<Parameter ";
+    const std::string end = "</Parameter_List>";
+    int n = 0;
+    for (size_t at = list.find(open); at != std::string::npos;) {
+        const size_t next = list.find(open, at + open.size());
+        const size_t stop = next != std::string::npos ? next : list.find(end, at);
+        if (stop == std::string::npos)
+            break;
+        folder.Write("plugin-parameter-" + std::to_string(n++) + ".xml",
+                     "<Parameter_List>" + list.substr(at, stop - at) + end);
+        at = next;
+    }
+}
+
+// Every literal of the validators' sources that reads as a pattern: digits, '*', ',', '-', blanks
+// and at least one '|'.
+std::set<std::string> ValidatorPatterns(const fs::path& folder)
+{
+    std::set<std::string> patterns;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".cpp")
+            continue;
+        const std::string source = ReadText(entry.path());
+        for (size_t open = source.find('"'); open != std::string::npos; open = source.find('"', open + 1)) {
+            const size_t close = source.find('"', open + 1);
+            if (close == std::string::npos)
+                break;
+            const std::string literal = source.substr(open + 1, close - open - 1);
+            if (literal.find('|') != std::string::npos &&
+                literal.find_first_not_of("0123456789*,-| ") == std::string::npos) {
+                patterns.insert(literal);
+                open = close;
+            }
+        }
+    }
+    return patterns;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <source folder> <seed folder>\n", argv[0]);
+        return 2;
+    }
+    const fs::path source = argv[1];
+    const fs::path seeds = argv[2];
+
+    SeedFolder tagged(seeds, "fuzz_tagged_image");
+    WriteSets(tagged, [](const COxilAudioPresetSet& set, std::vector<uint8_t>& image) { return set.WriteBinary(image); });
+    SeedFolder validators(seeds, "fuzz_validators");
+    WriteSets(validators, [](const COxilAudioPresetSet& set, std::vector<uint8_t>& image) { return set.WriteBinary(image); });
+    SeedFolder legacy(seeds, "fuzz_legacy_image");
+    WriteSets(legacy, [](const COxilAudioPresetSet& set, std::vector<uint8_t>& image) { return set.WriteLegacyBinary(image); });
+
+    SeedFolder messages(seeds, "fuzz_channel_messages");
+    WriteMessages(messages);
+    SeedFolder state(seeds, "fuzz_state_chunk");
+    WriteSavedState(state);
+
+    SeedFolder lists(seeds, "fuzz_parameter_list");
+    lists.Write("small-plugin.xml", std::string(smallplugin::kParameters));
+    WriteParameterLists(lists, ReadText(source / "resources/xml/ParameterList.xml"));
+
+    SeedFolder patterns(seeds, "fuzz_rule_patterns");
+    int n = 0;
+    for (const std::string& pattern : ValidatorPatterns(source / "presets/validation"))
+        patterns.Write("validator-" + std::to_string(++n), pattern);
+    for (const char* example : {"*|*|0,3-4|27", "*|*|3-5|27, 153", "0-1|0-2|0-3", "1-6|*|0,5|27", " *|1|2|3|4"})
+        patterns.Write("example-" + std::to_string(++n), std::string(example));
+
+    const SeedFolder* folders[] = {&tagged, &validators, &legacy, &messages, &state, &lists, &patterns};
+    for (const SeedFolder* folder : folders)
+        if (folder->Count() == 0) {
+            std::fprintf(stderr, "fuzz_seeds: a target got no seeds\n");
+            return 1;
+        }
+    return 0;
+}
