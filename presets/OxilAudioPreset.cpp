@@ -1,6 +1,7 @@
 #include "OxilAudioPreset.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace {
@@ -125,6 +126,9 @@ void COxilAudioPreset::Clear()
 
 void COxilAudioPreset::SortParamsById()
 {
+    // Lists that are sorted and unique already, as the images usually bring them, stay as they are.
+    if (std::adjacent_find(paramIds.begin(), paramIds.end(), std::greater_equal<uint32_t>()) == paramIds.end())
+        return;
     std::map<uint32_t, double> sorted;
     for (size_t i = 0; i < paramIds.size(); ++i)
         sorted[paramIds[i]] = paramValues[i];

@@ -62,6 +62,10 @@ public:
     // bytes); true when anything was read.
     bool ReadFromEffect(CVorlaOxilAudioGeneric* handle);
 
+    // Source text declaring the identifiers and values and a function that sends them through the
+    // control API; empty for a preset without parameters.
+    std::string ExportAsCSource() const;
+
     // Parameters and chunks item by item; texts, modes, flags, mask and priority do not count.
     bool operator==(const COxilAudioPreset& other) const;
     bool operator!=(const COxilAudioPreset& other) const { return !(*this == other); }

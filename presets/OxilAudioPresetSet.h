@@ -15,6 +15,11 @@
 // Texts that the image readers leave in lastError.
 inline constexpr char kFileCorruptedError[] = "File is corrupted";
 inline constexpr char kNoPresetFoundError[] = "No preset has been found";
+// Left by the XML reader, with ": " and the parser's reason when it gives one.
+inline constexpr char kXmlParseError[] = "Failed to parse XML file";
+inline constexpr char kRegistryReadError[] = "Failed to read from registry";
+// Followed by the path.
+inline constexpr char kFileOpenError[] = "Failed to open file: ";
 
 class COxilAudioPresetSet
 {
@@ -82,6 +87,42 @@ public:
     bool WriteLegacyBinary(std::vector<uint8_t>& image) const;
     bool ReadLegacyBinary(const uint8_t* data, size_t size, const char* source, bool clearFirst);
     bool SaveLegacyBinary(const char* path) const;
+
+    // The presets of an XML preset file (a NUL-terminated text): every "Preset" element's values,
+    // mapped by position through the render ("OLAD") or capture ("OVAP") list. Reads through the
+    // platform's XML document object on a thread with COM initialised, so it exists only in the
+    // Windows build. A text that is not well-formed leaves the set as it was; a "Preset" element
+    // that lacks its name, type, plug-in name or values raises the COM error exception (E_POINTER)
+    // with the presets before it in the set (see ReadXmlPresetsGuarded).
+    bool ReadXmlPresets(const char* text, const char* source);
+
+    // Driver setup texts (NUL-terminated). Both clear the set first. Morvane's: every blob of hex
+    // bytes after "HKR,EffectSettings,MNVORLA20,1," is a legacy image, its presets named and
+    // sourced "MrvInf:<section number>"; false without a blob and at the first that does not read.
+    bool ReadMrvInf(const char* text);
+    // Volquin's: one value per "HKLM,SOFTWARE\Volquin\OXIL\<name>,<id>,0x<flags>,<8 bytes>"
+    // line into the preset of that name; true when a line was taken.
+    bool ReadVolquinInf(const char* text);
+
+    // Every "DefaultPreset..." value of the key below HKEY_LOCAL_MACHINE, read in turn by the
+    // multi-format loader; the set is cleared at the first value that reads. The answer is that
+    // of the last value that could be read (false without any). Lives with the platform code.
+    bool LoadFromRegistry(const char* keyPath);
+    // The presets-default key of a product by the kind that SendDefaultToApo takes (0 to 3).
+    bool LoadDefaultFromRegistry(int kind);
+
+    // One row per base preset (and per sub-preset sharing a bit with the filter, when one is
+    // given) and one column per identifier they hold, lines ending "\r\n", then a NUL byte.
+    bool ExportCsv(std::vector<uint8_t>& csv, uint32_t subPresetFilter) const;
+    bool SaveCsv(const char* path, uint32_t subPresetFilter) const;
+
+    // The first of the legacy image, the XML preset file (Windows build only), Morvane's and
+    // Volquin's driver texts and the tagged image that takes the data; the text readers see it up
+    // to its first NUL byte. Afterwards every preset's identifiers are sorted and unique.
+    bool LoadFromMemory(const uint8_t* data, size_t size, const char* source);
+    // LoadFromMemory of the whole file with the path as source; "Failed to open file: <path>"
+    // and the set unchanged when it cannot be read.
+    bool LoadFromFile(const char* path);
 
     std::string name;
     uint32_t productType = 0;  // 0 the audio product, 4 the voice product

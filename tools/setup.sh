@@ -13,7 +13,7 @@ sudo_if_needed() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-packages=(g++-mingw-w64-x86-64-posix wine64 googletest dpkg-dev cmake make g++)
+packages=(g++-mingw-w64-x86-64-posix wine64 googletest dpkg-dev cmake make g++ python3)
 # The fuzz targets (tools/fuzz.sh): clang with libFuzzer and the sanitizer runtimes of the same LLVM.
 packages+=(clang-14 libclang-rt-14-dev)
 missing=()

@@ -10,7 +10,9 @@ template="$wine_root/template"
 
 exec 9>"$wine_root/.lock"
 flock 9
-if [ -f "$template/.ready" ]; then exit 0; fi
+# A template made by another version of this script is made again.
+stamp=$(sha1sum "${BASH_SOURCE[0]}" | cut -d' ' -f1)
+if [ "$(cat "$template/.ready" 2>/dev/null)" = "$stamp" ]; then exit 0; fi
 
 rm -rf "$template"
 mkdir -p "$HOME"
@@ -20,7 +22,9 @@ run() { timeout --kill-after=10 120 "$@" >/dev/null 2>&1 || { echo "wine-prefix:
 run "$WINE" wineboot -i
 run "$WINE" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
 run "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f
-run "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /d 0 /f
+# Auto 1: with Auto 0 Wine first asks in a message box, whose modal loop keeps dispatching the
+# crashing window's messages, so a crash in a window procedure never ends.
+run "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /d 1 /f
 timeout 60 "$WINESERVER" -w
-touch "$template/.ready"
+echo "$stamp" > "$template/.ready"
 echo "wine-prefix: template ready in $template"

@@ -91,44 +91,28 @@ std::string ListBoxSelection(HWND control)
     return text;
 }
 
-template <typename Store>
-bool ExchangeListBoxText(CGenericWindow& dialog, bool save, int id, std::string& value, Store store)
+// A value the control keeps, read with one call and written with another.
+template <typename T, typename Read, typename Write>
+bool ExchangeWith(CGenericWindow& dialog, bool save, int id, T& value, Read read, Write write)
 {
     const HWND control = Control(dialog, id);
     if (control == nullptr)
         return false;
     if (save)
-        value = ListBoxSelection(control);
-    else
-        store(control, value.c_str());
-    return true;
-}
-
-template <typename Store>
-bool ExchangeComboBoxText(CGenericWindow& dialog, bool save, int id, std::string& value, Store store)
-{
-    const HWND control = Control(dialog, id);
-    if (control == nullptr)
-        return false;
-    if (save)
-        value = WindowText(control, kComboTextBuffer);
-    else if (!store(control, value.c_str()))
-        SetWindowTextIfChanged(control, value.c_str());
-    return true;
-}
-
-// An integer that a control keeps: read with one call, written with another.
-template <typename Read, typename Write>
-bool ExchangePosition(CGenericWindow& dialog, bool save, int id, int32_t& value, Read read, Write write)
-{
-    const HWND control = Control(dialog, id);
-    if (control == nullptr)
-        return false;
-    if (save)
-        value = static_cast<int32_t>(read(control));
+        value = static_cast<T>(read(control));
     else
         write(control, value);
     return true;
+}
+
+std::string ComboText(HWND control)
+{
+    return WindowText(control, kComboTextBuffer);
+}
+
+void SetText(HWND control, const std::string& text)
+{
+    SetWindowTextIfChanged(control, text.c_str());
 }
 
 } // namespace
@@ -207,14 +191,7 @@ bool ExchangeUInt64(CGenericWindow& dialog, bool save, int id, uint64_t& value)
 
 bool ExchangeString(CGenericWindow& dialog, bool save, int id, std::string& value)
 {
-    const HWND control = Control(dialog, id);
-    if (control == nullptr)
-        return false;
-    if (save)
-        value = WindowText(control);
-    else
-        SetWindowTextIfChanged(control, value.c_str());
-    return true;
+    return ExchangeWith(dialog, save, id, value, [](HWND control) { return WindowText(control); }, &SetText);
 }
 
 bool ExchangeTextBuffer(CGenericWindow& dialog, bool save, int id, char* buffer, int size)
@@ -231,17 +208,13 @@ bool ExchangeTextBuffer(CGenericWindow& dialog, bool save, int id, char* buffer,
 
 bool ExchangeCheck(CGenericWindow& dialog, bool save, int id, int32_t& value)
 {
-    const HWND control = Control(dialog, id);
-    if (control == nullptr)
-        return false;
-    if (save) {
-        value = static_cast<int32_t>(SendMessageA(control, BM_GETCHECK, 0, 0));
-    } else {
-        if (value < BST_UNCHECKED || value > BST_INDETERMINATE)
-            value = BST_UNCHECKED;
-        SendMessageA(control, BM_SETCHECK, static_cast<WPARAM>(value), 0);
-    }
-    return true;
+    return ExchangeWith(
+        dialog, save, id, value, [](HWND control) { return SendMessageA(control, BM_GETCHECK, 0, 0); },
+        [](HWND control, int32_t& state) {
+            if (state < BST_UNCHECKED || state > BST_INDETERMINATE)
+                state = BST_UNCHECKED;
+            SendMessageA(control, BM_SETCHECK, static_cast<WPARAM>(state), 0);
+        });
 }
 
 bool ExchangeRadio(CGenericWindow& dialog, bool save, int id, int32_t& value)
@@ -266,16 +239,16 @@ bool ExchangeRadio(CGenericWindow& dialog, bool save, int id, int32_t& value)
 
 bool ExchangeListBoxString(CGenericWindow& dialog, bool save, int id, std::string& value)
 {
-    return ExchangeListBoxText(dialog, save, id, value, [](HWND control, const char* text) {
-        SendMessageA(control, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+    return ExchangeWith(dialog, save, id, value, &ListBoxSelection, [](HWND control, const std::string& text) {
+        SendMessageA(control, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
     });
 }
 
 bool ExchangeListBoxStringExact(CGenericWindow& dialog, bool save, int id, std::string& value)
 {
-    return ExchangeListBoxText(dialog, save, id, value, [](HWND control, const char* text) {
-        const LRESULT found =
-            SendMessageA(control, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+    return ExchangeWith(dialog, save, id, value, &ListBoxSelection, [](HWND control, const std::string& text) {
+        const LRESULT found = SendMessageA(control, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(text.c_str()));
         if (found != LB_ERR)
             SendMessageA(control, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
     });
@@ -283,63 +256,61 @@ bool ExchangeListBoxStringExact(CGenericWindow& dialog, bool save, int id, std::
 
 bool ExchangeComboBoxString(CGenericWindow& dialog, bool save, int id, std::string& value)
 {
-    return ExchangeComboBoxText(dialog, save, id, value, [](HWND control, const char* text) {
-        return SendMessageA(control, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)) !=
-               CB_ERR;
+    return ExchangeWith(dialog, save, id, value, &ComboText, [](HWND control, const std::string& text) {
+        if (SendMessageA(control, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())) ==
+            CB_ERR)
+            SetText(control, text);
     });
 }
 
 bool ExchangeComboBoxStringExact(CGenericWindow& dialog, bool save, int id, std::string& value)
 {
-    return ExchangeComboBoxText(dialog, save, id, value, [](HWND control, const char* text) {
-        const LRESULT found =
-            SendMessageA(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
-        if (found == CB_ERR)
-            return false;
-        SendMessageA(control, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
-        return true;
+    return ExchangeWith(dialog, save, id, value, &ComboText, [](HWND control, const std::string& text) {
+        const LRESULT found = SendMessageA(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(text.c_str()));
+        if (found != CB_ERR)
+            SendMessageA(control, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+        else
+            SetText(control, text);
     });
 }
 
 bool ExchangeListBoxIndex(CGenericWindow& dialog, bool save, int id, int32_t& value)
 {
-    return ExchangePosition(
+    return ExchangeWith(
         dialog, save, id, value, [](HWND control) { return SendMessageA(control, LB_GETCURSEL, 0, 0); },
         [](HWND control, int32_t index) { SendMessageA(control, LB_SETCURSEL, static_cast<WPARAM>(index), 0); });
 }
 
 bool ExchangeComboBoxIndex(CGenericWindow& dialog, bool save, int id, int32_t& value)
 {
-    return ExchangePosition(
+    return ExchangeWith(
         dialog, save, id, value, [](HWND control) { return SendMessageA(control, CB_GETCURSEL, 0, 0); },
         [](HWND control, int32_t index) { SendMessageA(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0); });
 }
 
 bool ExchangeScrollPos(CGenericWindow& dialog, bool save, int id, int32_t& value)
 {
-    return ExchangePosition(
+    return ExchangeWith(
         dialog, save, id, value, [](HWND control) { return GetScrollPos(control, SB_CTL); },
         [](HWND control, int32_t position) { SetScrollPos(control, SB_CTL, position, TRUE); });
 }
 
 bool ExchangeTrackBarPos(CGenericWindow& dialog, bool save, int id, int32_t& value)
 {
-    return ExchangePosition(
+    return ExchangeWith(
         dialog, save, id, value, [](HWND control) { return SendMessageA(control, TBM_GETPOS, 0, 0); },
         [](HWND control, int32_t position) { SendMessageA(control, TBM_SETPOS, TRUE, position); });
 }
 
 bool ExchangeIPAddress(CGenericWindow& dialog, bool save, int id, uint32_t& value)
 {
-    const HWND control = Control(dialog, id);
-    if (control == nullptr)
-        return false;
-    if (save) {
-        DWORD address = 0;
-        SendMessageA(control, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address));
-        value = address;
-    } else {
-        SendMessageA(control, IPM_SETADDRESS, 0, static_cast<LPARAM>(value));
-    }
-    return true;
+    return ExchangeWith(
+        dialog, save, id, value,
+        [](HWND control) {
+            DWORD address = 0;
+            SendMessageA(control, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address));
+            return address;
+        },
+        [](HWND control, uint32_t address) { SendMessageA(control, IPM_SETADDRESS, 0, static_cast<LPARAM>(address)); });
 }

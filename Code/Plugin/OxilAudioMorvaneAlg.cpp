@@ -29,8 +29,6 @@ const char kDisableLayer[] = "DisableLayer";
 constexpr uint32_t kSystemEffectOem = 4;
 constexpr int32_t kSystemEffectBands = 10;
 constexpr int32_t kOtherBands = 5;
-// The equaliser curve is computed for one channel.
-constexpr uint32_t kEqChannels = 1;
 
 // Band frequencies and Q of bands 1 to 5 take typed text as the nearest whole state.
 constexpr unsigned long kWholeStateTextParams[] = {24, 25, 29, 30, 34, 35, 39, 40, 44, 45};
@@ -57,6 +55,7 @@ COxilAudioMorvaneAlg::COxilAudioMorvaneAlg(const VorlaComponentInfo& component, 
       m_firstActivationDone(false),
       m_languageId(0),
       m_languageRead(false),
+      m_eqCurve(),
       m_effectClient(nullptr),
       m_launcher(false),
       m_metersOnlyTooltip(false),
@@ -103,7 +102,7 @@ void COxilAudioMorvaneAlg::ReadSettings()
     m_guiVariant = FindGuiVariant(GetAlgSubType().ToString().c_str());
     m_systemEffectEdition = IsSystemEffectEditionRow(m_guiVariant);
     m_bandCount = m_systemEffectEdition ? kSystemEffectBands : kOtherBands;
-    // The equaliser-curve state is initialised from the band count here, with the curve.
+    InitEqCurveState();
     m_activePage = m_systemEffectEdition ? 1 : 0;
 
     // The default page is written back only when the first read found no page.
@@ -204,7 +203,7 @@ long COxilAudioMorvaneAlg::InitDataSelf()
 
     m_fiveBandClamp = !m_systemEffectEdition;
     // The meters are opened here with the meters, in variants that read them from shared memory.
-    // The equaliser graph's axes are set up here with the curve.
+    InitEqGraphAxes();
     return 0;
 }
 
@@ -244,12 +243,6 @@ void COxilAudioMorvaneAlg::LoadResetValuesFromFullReset()
     }
 }
 
-long COxilAudioMorvaneAlg::RecalcAllSelf()
-{
-    // The equaliser curve is recomputed here, with the curve.
-    return 0;
-}
-
 // The coefficient buffer of the first memory request, each element written as 0.0, behind the
 // state buffer with the initial states.
 BUFFER_HEADER* COxilAudioMorvaneAlg::CreateInitialBuffersSelf()
@@ -279,7 +272,8 @@ long COxilAudioMorvaneAlg::ParamRefreshedSelf(unsigned long param)
 {
     if (sCONTROL_PARAM* p = Param(param))
         p->m_changeMark = eChangeMarkNone;
-    // PARAM_GRAPH_PEQ also refills the equaliser graph here, with the curve.
+    if (param == PARAM_GRAPH_PEQ)
+        RefillEqGraph();
     return 0;
 }
 

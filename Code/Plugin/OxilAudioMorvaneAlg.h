@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Algorithm.h"
+#include "EqCurve.h"
 #include "GuiVariants.h"
 #include "PropChangeEvent.h"
 #include "VolumeNotification.h"
@@ -105,6 +106,25 @@ public:
     bool IsSystemEffectEdition() const { return m_systemEffectEdition; }
     int32_t GetBandCount() const { return m_bandCount; }
 
+    // The equaliser's response curve (EqCurve.cpp), in the active setup. After ComputeBandCurve
+    // the caller marks PARAM_GRAPH_PEQ changed, so that the framework's refresh of it refills
+    // the graph.
+    long ComputeBandCurve(uint32_t channel, int band);
+    void RefillEqGraph();
+    void EvaluateBandResponse(int section, long numPoints, VCPoint<short>* points);
+    long InitEqGraphAxes();
+    // Five-band editions: holds each band's frequency within the band's own range.
+    void ClampBandFrequency(unsigned long param);
+    // Holds a shelf's Q within sqrt(0.5) to sqrt(2); answers the value held.
+    double ClampParamToLimits(unsigned long param);
+    static int ParamToEqBand(unsigned long param);
+    static long EqBandToParam(int band, unsigned long bandOneParam);
+    static unsigned long GetEqGraphParam() { return PARAM_GRAPH_PEQ; }
+    bool IsEdgeBand(int band) const { return band == 0 || band == m_bandCount - 1; }
+    bool IsLowerHalfBand(int band) const { return band < m_bandCount / 2; }
+    uint16_t CountNormalisationShifts(uint32_t channel) const;
+    double GetLastBandHeadroom(uint32_t channel) const;
+
     // Members in order. Those of the later parts of the object come where the comments stand.
     // 1. The endpoint properties come here.
     HWND m_statusTimerWindow;  // owns the one-second status timer; null until first activation
@@ -117,8 +137,8 @@ public:
     bool m_firstActivationDone;
     uint32_t m_languageId;  // "LangID"
     bool m_languageRead;
-    // 13. The meters-only tooltip text comes with the tooltip; 14. the equaliser-curve state with the
-    // curve.
+    // 13. The meters-only tooltip text comes here with the tooltip.
+    EqCurveState m_eqCurve;
     VORLAFX m_effectClient;  // the system-effect client; null until first activation
     std::map<uint32_t, std::string> m_presetNames;  // by (sound mode << 16) | output mode
     std::vector<int32_t> m_presetCounts;            // named sound modes per output mode
@@ -144,6 +164,8 @@ public:
 private:
     sCONTROL_PARAM* Param(unsigned long index);
     void ReadSettings();
+    // The curve state as the constructor leaves it, for the band count.
+    void InitEqCurveState();
 
     bool m_comInitialized;  // this object's CoInitializeEx succeeded and is to be paired
 };

@@ -1,32 +1,16 @@
 // Times writing and reading the tagged image of the full render set (FullRenderSet.h) against
 // copying the image's bytes.
-// Each figure is the best of several rounds, so that other work on the machine counts less.
-#include <algorithm>
-#include <chrono>
+// Each figure is the best of several rounds (BestOfRounds.h).
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "BenchReport.h"
+#include "BestOfRounds.h"
 #include "FullRenderSet.h"
 
 namespace {
-
-constexpr int kRounds = 15;
-
-template <typename Work>
-double BestMilliseconds(Work work)
-{
-    double best = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
 
 void Print(const char* what, double ms, double copyMs)
 {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Control.h"
 #include "Descriptions.h"
 #include "ScaleFunctions.h"
 
@@ -280,12 +281,17 @@ EReplyFromPresetFilter cALGORITHM::QueryPresetFilter(EQueryPresetFilter query, s
 
 // Each parameter marked for redraw gets its text brought up to date and is handed to the
 // algorithm's refresh hook, which clears the mark.
+// The controls registered with a changed parameter are redrawn (the GUI draws them at its own
+// idle), then the algorithm hears that the parameter was refreshed.
 void cALGORITHM::DoIdle(short)
 {
     for (size_t i = 0; i < m_params.size(); ++i) {
-        if (m_params[i].m_changeMark != eChangeMarkRedraw)
+        sCONTROL_PARAM& p = m_params[i];
+        if (p.m_changeMark != eChangeMarkRedraw)
             continue;
-        m_params[i].UpdateValueString(m_activeSetup);
+        p.UpdateValueString(m_activeSetup);
+        for (cControl_X* control : p.m_controls)
+            control->SetRefresh();
         ParamRefreshedSelf(static_cast<unsigned long>(i));
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PeerChannel.h"
+#include "PeerMeters.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ const char kUsage[] =
     "usage: apo-peer [options]\n"
     "The system effect's stand-in: the server of the shared-memory channel. It answers every\n"
     "message within the time limit and writes one line per message (types 1, 3 and 5) to\n"
-    "standard output or a log file.\n"
+    "standard output or a log file. It can also publish level meters as the effect does.\n"
     "\n"
     "  --channel NAME     channel name (default VAOXAPO; an endpoint's channel is NAME;N)\n"
     "  --log FILE         write the message lines to FILE (created anew) instead of standard output\n"
@@ -26,6 +27,13 @@ const char kUsage[] =
     "                     message, and write what it holds after the message lines\n"
     "  --ping-pong NAME   also answer every set of event NAME_Ping by setting NAME_Pong\n"
     "                     (auto-reset events; the floor that benchmarks compare with)\n"
+    "  --meters RATE:VALUES\n"
+    "                     publish meters: open (or create) the meter block Global\\Meter_OxilAudioGFX\n"
+    "                     and write VALUES, comma-separated floats, into slots 0, 1, ... (at most\n"
+    "                     17; the other slots are left alone), once before serving the channel and\n"
+    "                     then RATE times a second (0: only once)\n"
+    "  --meters RATE:ramp every slot rises from 0.0 to 1.0 in steps of 0.05, one step per write,\n"
+    "                     then starts over at 0.0\n"
     "  --help             this text\n"
     "\n"
     "It ends cleanly, leaving the channel, on Ctrl+C or when the stop event is set.\n"
@@ -41,6 +49,8 @@ struct Options
     std::string stopEvent;
     std::string pingPong;
     std::string endpointKey;
+    bool meters = false;
+    MeterPattern meterPattern;
 };
 
 bool ParseMilliseconds(const char* text, DWORD& value)
@@ -76,6 +86,12 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help)
             options.endpointKey = argv[++i];
         } else if (hasValue && option == "--ping-pong") {
             options.pingPong = argv[++i];
+        } else if (hasValue && option == "--meters") {
+            if (!ParseMeterPattern(argv[++i], options.meterPattern)) {
+                std::fprintf(stderr, "apo-peer: --meters needs RATE:VALUES or RATE:ramp, not \"%s\"\n", argv[i]);
+                return false;
+            }
+            options.meters = true;
         } else if (hasValue && option == "--delay") {
             if (!ParseMilliseconds(argv[++i], options.delayMs)) {
                 std::fprintf(stderr, "apo-peer: --delay needs milliseconds from 0 to 600000, not \"%s\"\n", argv[i]);
@@ -156,7 +172,12 @@ int main(int argc, char** argv)
         CPeerChannel channel(log, options.delayMs, options.endpointKey);
         PingPong pingPong{stop.get(), UniqueHandle(), UniqueHandle()};
         UniqueHandle pingPongThread;
-        if (!channel.Start(options.channel.c_str(), !options.silent)) {
+        CPeerMeters meters;
+        // The first values stand in the block before the channel's presence says the peer is up.
+        if (options.meters && !meters.Start(options.meterPattern)) {
+            std::fprintf(stderr, "apo-peer: cannot publish meters in Global\\Meter_OxilAudioGFX\n");
+            exitCode = 1;
+        } else if (!channel.Start(options.channel.c_str(), !options.silent)) {
             std::fprintf(stderr, "apo-peer: cannot serve the channel %s\n", options.channel.c_str());
             exitCode = 1;
         } else if (!options.pingPong.empty()) {
@@ -170,8 +191,8 @@ int main(int argc, char** argv)
             }
         }
         if (exitCode == 0) {
-            std::fprintf(stderr, "apo-peer: serving channel %s%s\nready\n", options.channel.c_str(),
-                         options.silent ? " (silent)" : "");
+            std::fprintf(stderr, "apo-peer: serving channel %s%s%s\nready\n", options.channel.c_str(),
+                         options.silent ? " (silent)" : "", options.meters ? ", publishing meters" : "");
             std::fflush(stderr);
             const HANDLE waits[2] = {stop.get(), requestedStop.get()};
             WaitForMultipleObjects(requestedStop ? 2 : 1, waits, FALSE, INFINITE);
@@ -179,6 +200,7 @@ int main(int argc, char** argv)
         SetEvent(stop.get());
         if (pingPongThread)
             WaitForSingleObject(pingPongThread.get(), INFINITE);
+        meters.Stop();
         channel.Close();
     }
     SetConsoleCtrlHandler(&OnConsoleControl, FALSE);

@@ -103,30 +103,32 @@ public:
     }
     std::vector<std::wstring> SubkeyNames() const
     {
-        std::vector<std::wstring> names;
-        wchar_t name[256];
-        for (DWORD i = 0; m_key != nullptr; ++i) {
-            DWORD length = 256;
-            if (RegEnumKeyExW(m_key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-                break;
-            names.emplace_back(name, length);
-        }
-        return names;
+        return Names([](HKEY key, DWORD i, wchar_t* name, DWORD* length) {
+            return RegEnumKeyExW(key, i, name, length, nullptr, nullptr, nullptr, nullptr);
+        });
     }
     std::vector<std::wstring> ValueNames() const
+    {
+        return Names([](HKEY key, DWORD i, wchar_t* name, DWORD* length) {
+            return RegEnumValueW(key, i, name, length, nullptr, nullptr, nullptr, nullptr);
+        });
+    }
+
+private:
+    template <class Enumerate>
+    std::vector<std::wstring> Names(Enumerate enumerate) const
     {
         std::vector<std::wstring> names;
         wchar_t name[256];
         for (DWORD i = 0; m_key != nullptr; ++i) {
             DWORD length = 256;
-            if (RegEnumValueW(m_key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            if (enumerate(m_key, i, name, &length) != ERROR_SUCCESS)
                 break;
             names.emplace_back(name, length);
         }
         return names;
     }
 
-private:
     HKEY m_key = nullptr;
 };
 
@@ -244,6 +246,18 @@ HRESULT Hand(Interface* object, void** out)
     return S_OK;
 }
 
+// QueryInterface of an object with one interface besides IUnknown.
+template <class Interface>
+HRESULT QueryOne(Interface* object, REFIID iid, void** out)
+{
+    if (out == nullptr)
+        return E_POINTER;
+    if (iid == __uuidof(IUnknown) || iid == __uuidof(Interface))
+        return Hand(object, out);
+    *out = nullptr;
+    return E_NOINTERFACE;
+}
+
 // One endpoint of the description: the path of its sub-key.
 struct EndpointEntry
 {
@@ -281,12 +295,7 @@ public:
     COUNTED_REFERENCES
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
-        if (out == nullptr)
-            return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IPropertyStore))
-            return Hand(static_cast<IPropertyStore*>(this), out);
-        *out = nullptr;
-        return E_NOINTERFACE;
+        return QueryOne(static_cast<IPropertyStore*>(this), iid, out);
     }
     HRESULT STDMETHODCALLTYPE GetCount(DWORD* count) override
     {
@@ -446,12 +455,7 @@ public:
     COUNTED_REFERENCES
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
-        if (out == nullptr)
-            return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IMMDeviceCollection))
-            return Hand(static_cast<IMMDeviceCollection*>(this), out);
-        *out = nullptr;
-        return E_NOINTERFACE;
+        return QueryOne(static_cast<IMMDeviceCollection*>(this), iid, out);
     }
     HRESULT STDMETHODCALLTYPE GetCount(UINT* count) override
     {
@@ -481,12 +485,7 @@ public:
     COUNTED_REFERENCES
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
-        if (out == nullptr)
-            return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IMMDeviceEnumerator))
-            return Hand(static_cast<IMMDeviceEnumerator*>(this), out);
-        *out = nullptr;
-        return E_NOINTERFACE;
+        return QueryOne(static_cast<IMMDeviceEnumerator*>(this), iid, out);
     }
     HRESULT STDMETHODCALLTYPE EnumAudioEndpoints(EDataFlow flow, DWORD mask, IMMDeviceCollection** devices) override
     {
@@ -570,14 +569,7 @@ class Factory final : public IClassFactory
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
-        if (out == nullptr)
-            return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IClassFactory)) {
-            *out = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
+        return QueryOne(static_cast<IClassFactory*>(this), iid, out);
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }

@@ -33,6 +33,9 @@ const char kPresets[] = R"(<PresetXMLTree version="1">
   <Preset Name="Broken" GenericType="TEST">
     <PresetData><Parameters Type="RealWorld">1 x</Parameters></PresetData>
   </Preset>
+  <Preset Name="Partial" GenericType="TEST">
+    <PresetData><Parameters Type="RealWorld">* -3.5</Parameters></PresetData>
+  </Preset>
 </PresetXMLTree>)";
 
 class Plugin : public cALGORITHM
@@ -118,6 +121,46 @@ TEST(PresetPayloads, SameDataComparesLeadingFieldsXmlValuesOfTheShorterListAndBl
     }
 }
 
+TEST(PresetPayloads, AssignmentCopiesEveryFieldAndTheBlocksDeeply)
+{
+    CPresetInfo owner;
+    sPresetData source(&owner);
+    source.m_setup = 1;
+    source.m_version = 3;
+    source.m_pluginSpecific.push_back(new sPluginSpecific);
+    source.m_pluginSpecific[0]->GetDescriptorMap().push_back(VCAttribute("TagID", "7"));
+    source.m_pluginSpecificXML.AddChild(new voXML::CXMLElement("Extra", "x"));
+    source.m_numParameters = 2;
+    source.m_values = {1.5, 2.5};
+    source.m_absent = {0, 1};
+    source.m_controlData.push_back(sPresetControlData{"knob", 1, 2, 3});
+    source.m_valueType = "RealWorld";
+    source.m_reserved = 9;
+
+    sPresetData target(nullptr);
+    target.m_pluginSpecific.push_back(new sPluginSpecific);  // replaced, not leaked
+    target.m_pluginSpecific.push_back(new sPluginSpecific);
+    target = source;
+    target = target;
+    EXPECT_TRUE(sPresetData::IsSameData(source, target));
+    EXPECT_EQ(1, target.m_setup);
+    EXPECT_EQ(3, target.m_version);
+    ASSERT_EQ(1u, target.GetNumPluginSpecific());
+    EXPECT_NE(source.m_pluginSpecific[0], target.m_pluginSpecific[0]) << "a block of its own";
+    EXPECT_TRUE(sPluginSpecific::IsSameData(*source.m_pluginSpecific[0], *target.m_pluginSpecific[0]));
+    ASSERT_EQ(1u, target.m_pluginSpecificXML.GetChildren().size());
+    EXPECT_NE(source.m_pluginSpecificXML.GetChildren()[0], target.m_pluginSpecificXML.GetChildren()[0]);
+    EXPECT_EQ(2u, target.GetNumParametersData());
+    EXPECT_EQ(source.m_values, target.m_values);
+    EXPECT_EQ(source.m_absent, target.m_absent);
+    ASSERT_EQ(1u, target.m_controlData.size());
+    EXPECT_EQ("knob", target.m_controlData[0].m_name);
+    EXPECT_EQ(3, target.m_controlData[0].m_flags);
+    EXPECT_EQ("RealWorld", target.m_valueType);
+    EXPECT_EQ(9, target.m_reserved);
+    EXPECT_EQ(&owner, target.m_owner);
+}
+
 TEST(PresetHeaders, PayloadsAppendAndCopyDeeplyAndFlagsWrapAt32)
 {
     CPresetInfo preset;
@@ -145,23 +188,57 @@ TEST(PresetHeaders, PayloadsAppendAndCopyDeeplyAndFlagsWrapAt32)
 TEST_F(FactoryPresets, AreCountedAndNamedInResourceOrder)
 {
     const CPublicAlg alg(&plugin);
-    ASSERT_EQ(4u, manager.GetNumFactoryPresets(alg));
-    const char* names[] = {"Sync", "Loud", "Foreign", "Broken"};
-    for (unsigned long i = 0; i < 4; ++i) {
+    ASSERT_EQ(5u, manager.GetNumFactoryPresets(alg));
+    const char* names[] = {"Sync", "Loud", "Foreign", "Broken", "Partial"};
+    for (unsigned long i = 0; i < 5; ++i) {
         std::string name;
         EXPECT_EQ(0, manager.GetFactoryPresetName(alg, i, name));
         EXPECT_EQ(names[i], name);
     }
     std::string name = "kept";
     CPresetInfo* preset = nullptr;
-    EXPECT_EQ(kPresetNoSuchPreset, manager.GetFactoryPresetName(alg, 4, name));
+    EXPECT_EQ(kPresetNoSuchPreset, manager.GetFactoryPresetName(alg, 5, name));
     EXPECT_EQ("kept", name);
-    EXPECT_EQ(kPresetNoSuchPreset, manager.GetFactoryPreset(alg, &preset, 4));
+    EXPECT_EQ(kPresetNoSuchPreset, manager.GetFactoryPreset(alg, &preset, 5));
     EXPECT_EQ(nullptr, preset);
 
     voFM::VCStPath path("C:\\presets");
     EXPECT_EQ(-1002, manager.GetSaveDirectoryDefaultPath(path));
     EXPECT_STREQ("C:\\presets", path.c_str());
+}
+
+TEST_F(FactoryPresets, ManagerCopiesKeepEveryFieldAndOwnTheirPresets)
+{
+    const CPublicAlg alg(&plugin);
+    char name[] = "Loud";
+    ASSERT_EQ(0, manager.LoadFactoryPresetToPlugin(alg, name));
+    manager.m_reserved = 77;
+    manager.m_dynamicFactoryPresets.m_scanned = true;
+    manager.m_userFile.m_name = "user";
+    manager.m_menus.push_back(new CMenuDescription);
+    manager.m_menus.back()->m_title = "Save";
+
+    CPresetsManager copied(manager);
+    CPresetsManager assigned{CPublicAlg(&plugin)};
+    assigned.GetNumFactoryPresets(alg);  // owns presets of its own before the assignment
+    assigned = manager;
+    for (const CPresetsManager* copy : {&copied, &assigned}) {
+        EXPECT_EQ(manager.m_currentSetup, copy->m_currentSetup);
+        EXPECT_EQ("Loud", copy->GetCurrentPreset().GetPresetName());
+        EXPECT_EQ(77u, copy->m_reserved);
+        EXPECT_TRUE(copy->m_dynamicFactoryPresets.m_scanned);
+        EXPECT_EQ("user", copy->m_userFile.m_name);
+        ASSERT_EQ(manager.m_factoryPresets.size(), copy->m_factoryPresets.size());
+        for (size_t i = 0; i < copy->m_factoryPresets.size(); ++i) {
+            EXPECT_NE(manager.m_factoryPresets[i], copy->m_factoryPresets[i]) << "a preset of its own";
+            EXPECT_EQ(manager.m_factoryPresets[i]->GetPresetName(), copy->m_factoryPresets[i]->GetPresetName());
+        }
+        ASSERT_EQ(1u, copy->m_menus.size());
+        EXPECT_NE(manager.m_menus[0], copy->m_menus[0]);
+        EXPECT_EQ("Save", copy->m_menus[0]->m_title);
+    }
+    assigned = assigned;
+    EXPECT_EQ(manager.m_factoryPresets.size(), assigned.m_factoryPresets.size());
 }
 
 TEST_F(FactoryPresets, ReadMarksAbsentValuesAndTakesOnlyWhatTheLoadFlagsSay)
@@ -225,6 +302,18 @@ TEST_F(FactoryPresets, LoadingAppliesHeldValuesOfSavableParametersToTheActiveSet
 
     char unknown[] = "Quiet";
     EXPECT_EQ(kPresetNoSuchPreset, manager.LoadFactoryPresetToPlugin(alg, unknown));
+}
+
+TEST_F(FactoryPresets, AStarLeavesASavableParameterAsItWas)
+{
+    const double before = plugin.m_params[kSwitch].m_realWorld[eSetupA];
+    plugin.m_params[kSwitch].m_changeMark = eChangeMarkNone;
+    char name[] = "Partial";
+    ASSERT_EQ(0, manager.LoadFactoryPresetToPlugin(CPublicAlg(&plugin), name));
+    EXPECT_EQ(before, plugin.m_params[kSwitch].m_realWorld[eSetupA]);
+    EXPECT_EQ(eChangeMarkNone, plugin.m_params[kSwitch].m_changeMark);
+    EXPECT_EQ(-3.5, plugin.m_params[kGain].m_realWorld[eSetupA]);
+    EXPECT_EQ((std::vector<unsigned long>{kGain}), plugin.changed);
 }
 
 // A payload made elsewhere may carry fewer marks than values: a value without a mark is held.

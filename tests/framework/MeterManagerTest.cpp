@@ -1,5 +1,6 @@
 #include <cmath>
 #include <memory>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -172,16 +173,81 @@ TEST(MeterManager, ReadingFillsTheMetersAndTheirParameters)
     EXPECT_EQ(kMeterNoSuchMeter, meters.SetMeterReadOffset(2, 3));
 }
 
-TEST(MeterManager, MeterClassesCopyThemselvesAndJudgeTheirLevels)
+// A top-right input meter with clip level 0.5 and the native read-reset value -2, plus the
+// further Dsp elements given.
+bool ReadMeter(VCParamExtensionMeter& meter, const std::string& moreDsp = "")
 {
-    VCParamExtensionMeterWithClip withClip;
     voXML::CXMLTreeBuilder builder;
     const std::string text =
         "<ExtensionClass Type=\"MeterWithClip\"><Description><Orientation>TopRight</Orientation>"
-        "<MeterType>Input</MeterType></Description><Dsp><ReadResetVal Type=\"Native\">-2</ReadResetVal></Dsp>"
-        "<Clip><ClipLevel>0.5</ClipLevel></Clip></ExtensionClass>";
-    ASSERT_TRUE(builder.ParseDocument(text.data(), text.size()));
-    withClip.ReadFromXML(builder.GetRoot());
+        "<MeterType>Input</MeterType></Description><Dsp><ReadResetVal Type=\"Native\">-2</ReadResetVal>" +
+        moreDsp + "</Dsp><Clip><ClipLevel>0.5</ClipLevel></Clip></ExtensionClass>";
+    if (!builder.ParseDocument(text.data(), text.size()))
+        return false;
+    meter.ReadFromXML(builder.GetRoot());
+    return true;
+}
+
+struct MeterData : VCParamExtension::Data
+{
+    Data* CreateCopy() const override { return new MeterData(*this); }
+};
+
+// Copies take every field and share the data object; assignments take every field after the
+// base and keep their own data object.
+TEST(MeterManager, MeterCopiesAndAssignmentsTakeEveryField)
+{
+    VCParamExtensionMeterWithClip source;
+    ASSERT_TRUE(ReadMeter(source, "<ReadResetVal Type=\"DSP\">-3</ReadResetVal>"));
+    source.SetRange(-60, 6);
+    source.SetGainMultiplier(2.0);
+    source.SetStateOffset(5);
+    source.SetValueFromProcess(0.6);  // 1.2 after the gain: clipped
+    source.SetRefresh(true);
+    MeterData sourceData, targetData;
+    source.SetDataPtr(&sourceData);
+
+    auto same = [&](const VCParamExtensionMeterWithClip& m) {
+        const VorlaMeterInfo a = source.GetMeterInfo(), b = m.GetMeterInfo();
+        EXPECT_EQ(a.orientation, b.orientation);
+        EXPECT_EQ(a.meterType, b.meterType);
+        EXPECT_EQ(a.minimum, b.minimum);
+        EXPECT_EQ(a.maximum, b.maximum);
+        EXPECT_EQ(a.value, b.value);
+        EXPECT_EQ(a.peak, b.peak);
+        EXPECT_EQ(a.clipped, b.clipped);
+        EXPECT_EQ(a.clipLevel, b.clipLevel);
+        EXPECT_EQ(source.GetStateValue(), m.GetStateValue());
+        EXPECT_EQ(source.GetReadResetValue(true), m.GetReadResetValue(true));
+        EXPECT_EQ(source.GetReadResetValue(false), m.GetReadResetValue(false));
+        EXPECT_EQ(5u, m.GetStateOffset());
+        EXPECT_TRUE(m.NeedsRefresh());
+        EXPECT_TRUE(m.DoesResetMeterState());
+        EXPECT_EQ(source.GetLastClipLevel(), m.GetLastClipLevel());
+    };
+    VCParamExtensionMeterWithClip copied(source);
+    same(copied);
+    EXPECT_EQ(&sourceData, copied.GetDataPtr()) << "shared, not duplicated";
+
+    VCParamExtensionMeterWithClip assigned;
+    assigned.SetDataPtr(&targetData);
+    assigned = source;
+    same(assigned);
+    EXPECT_EQ(&targetData, assigned.GetDataPtr()) << "an assignment leaves the data object";
+    // The gain multiplier came along: the same level gives the same value.
+    for (VCParamExtensionMeterWithClip* m : {&source, &copied, &assigned}) {
+        m->ResetValue();
+        m->SetValueFromProcess(0.25);
+    }
+    EXPECT_NEAR(Db(0.5), source.GetStateValue(), 1e-9);
+    EXPECT_EQ(source.GetStateValue(), copied.GetStateValue());
+    EXPECT_EQ(source.GetStateValue(), assigned.GetStateValue());
+}
+
+TEST(MeterManager, MeterClassesCopyThemselvesAndJudgeTheirLevels)
+{
+    VCParamExtensionMeterWithClip withClip;
+    ASSERT_TRUE(ReadMeter(withClip));
     withClip.SetRange(-60, 0);
 
     // What it writes reads back into the same meter.

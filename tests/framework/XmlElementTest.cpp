@@ -50,6 +50,26 @@ TEST(TreeBuilder, BuildsNamesAttributesTextAndNesting)
     EXPECT_TRUE(XMLElementsEqual(root.get(), &copy));
 }
 
+TEST(Element, AssignmentCopiesDeeplyEvenFromASubtreeOfItself)
+{
+    const auto root = Parse(kDocument);
+    ASSERT_NE(nullptr, root);
+    CXMLElement target("Old", "text");
+    target.AddChild(new CXMLElement("Gone", ""));
+    target = *root;
+    EXPECT_TRUE(XMLElementsEqual(root.get(), &target));
+    ASSERT_EQ(2u, target.GetChildren().size());
+    EXPECT_NE(root->GetChildren()[0], target.GetChildren()[0]) << "children of its own";
+
+    target = target;
+    EXPECT_TRUE(XMLElementsEqual(root.get(), &target));
+
+    // The first child (a Parameter with its Scale) replaces the whole element.
+    target = *target.GetChildren()[0];
+    EXPECT_TRUE(XMLElementsEqual(root->GetChildren()[0], &target));
+    ASSERT_EQ(1u, target.GetChildren().size());
+}
+
 TEST(TreeBuilder, MalformedDocumentReportsExpatErrorAndLine)
 {
     const std::string broken = "<a>\n<b>\n</a>\n";

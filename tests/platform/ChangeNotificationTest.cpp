@@ -127,6 +127,44 @@ TEST_F(ChangeNotificationTest, RegisteringAgainReplacesTheCallbackAndKeepsOneWat
     EXPECT_TRUE(first.calls.empty());
 }
 
+TEST_F(ChangeNotificationTest, RegisteringWithoutTheEventsAnswersFalse)
+{
+    CMyAPO uninitialised(kKindRender);
+    const auto stopped = Client(m_device);
+    stopped->Uninitialize();
+    Recorder recorder;
+    for (CMyAPO* client : {&uninitialised, stopped.get()}) {
+        const char* what = client == &uninitialised ? "before Initialize" : "after Stop";
+        EXPECT_FALSE(client->RegisterChangeNotification(0, &OnParameterChange, &recorder)) << what;
+        EXPECT_FALSE(client->Preset_RegisterChangeNotification(&OnPresetChange, &recorder)) << what;
+    }
+}
+
+// Whoever destroys the hidden window, its watchers stop posting to it; the next registration
+// makes a new one.
+TEST_F(ChangeNotificationTest, HiddenWindowDestroyedFromOutsideStopIsForgottenByTheWatchers)
+{
+    const auto watching = Client(m_device);
+    const auto writing = Client(kOtherEndpoint);
+    Recorder recorder;
+    ASSERT_TRUE(watching->RegisterChangeNotification(0, &OnParameterChange, &recorder));
+    const HWND window = watching->m_window;
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(window, watching->WatchedWindow());
+
+    ASSERT_TRUE(DestroyWindow(window));
+    EXPECT_EQ(nullptr, watching->m_window);
+    EXPECT_EQ(nullptr, watching->WatchedWindow()) << "the watchers would post to a dead window";
+    writing->SetParameter(20, 0.5);
+    Pump(300);
+    EXPECT_TRUE(recorder.calls.empty());
+
+    ASSERT_TRUE(watching->RegisterChangeNotification(0, &OnParameterChange, &recorder));
+    EXPECT_NE(nullptr, watching->WatchedWindow());
+    writing->SetParameter(20, 0.25);
+    EXPECT_TRUE(CallsReach(recorder, 1));
+}
+
 TEST_F(ChangeNotificationTest, PresetCallbackGetsTheActivePairReadWhenItIsCalled)
 {
     const auto watching = Client(m_device);

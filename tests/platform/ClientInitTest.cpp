@@ -12,6 +12,7 @@
 
 #include "ClientTestSupport.h"
 #include "MyAPO.h"
+#include "VorlaOxilAudioGeneric.h"
 
 namespace {
 
@@ -171,6 +172,28 @@ TEST_F(ClientInitTest, EachKindHasItsKeysAndChannel)
     const auto custom = Client("", kKindCustom, "CustomChannel");
     EXPECT_FALSE(custom->SetParameter(5, 0.5));
     EXPECT_FALSE(custom->GetParameter(5, &value)) << "the custom kind keeps no live settings";
+}
+
+// An object of another type holds the channel memory's name: the channel cannot open, the client
+// is handed out all the same, and a live write after the name is free completes the channel.
+TEST_F(ClientInitTest, AFailedChannelOpenIsCompletedByALaterLiveWrite)
+{
+    UniqueHandle squatter(CreateEventA(nullptr, TRUE, FALSE, "Global\\VAOXAPO_Mem"));
+    ASSERT_TRUE(squatter);
+    CMyAPO direct(kKindRender);
+    EXPECT_FALSE(direct.Initialize((";" + m_device).c_str(), 0, nullptr));
+    VORLAFX handle = VorlaFX_Initialize(("APORenderGFX;" + m_device).c_str());
+    ASSERT_NE(nullptr, handle) << "the handle is handed out";
+    EXPECT_FALSE(handle->IsConnectionActive());
+
+    squatter.reset();
+    CPeerProcess peer;
+    ASSERT_TRUE(peer.Start("VAOXAPO"));
+    EXPECT_EQ(1, VorlaFX_SetParameter(handle, 20, 0.5)) << "the write opened the channel";
+    EXPECT_TRUE(handle->IsConnectionActive());
+    EXPECT_EQ(1, VorlaFX_Uninitialize(handle));
+    EXPECT_EQ(0, peer.Stop());
+    EXPECT_EQ(std::vector<std::string>{"type=1 id=20 value=0.5"}, peer.LogLines());
 }
 
 TEST_F(ClientInitTest, ActiveModesAreReadFromTheEndpointKey)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "Handles.h"
+#include "RenderEndpoint.h"
 
 constexpr char kCompanyKey[] = "SOFTWARE\\Vorla Audio";
 constexpr char kGeneralKey[] = "SOFTWARE\\Vorla Audio\\OxilAudio\\General";
@@ -46,21 +47,6 @@ protected:
         CoUninitialize();
     }
 };
-
-// The identifier of the prefix's render endpoint; empty when there is none.
-inline std::string RenderEndpointId()
-{
-    Microsoft::WRL::ComPtr<IMMDeviceEnumerator> enumerator;
-    Microsoft::WRL::ComPtr<IMMDevice> device;
-    LPWSTR id = nullptr;
-    if (FAILED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, IID_PPV_ARGS(&enumerator))) ||
-        FAILED(enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &device)) || FAILED(device->GetId(&id)))
-        return std::string();
-    char narrow[MAX_PATH] = "";
-    WideCharToMultiByte(CP_ACP, 0, id, -1, narrow, sizeof(narrow), nullptr, nullptr);
-    CoTaskMemFree(id);
-    return narrow;
-}
 
 // The raw value as the registry holds it; false when it is missing.
 inline bool ReadRawValue(const std::string& keyPath, const std::string& name, DWORD& type, std::vector<uint8_t>& data)

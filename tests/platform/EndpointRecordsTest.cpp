@@ -5,7 +5,6 @@
 
 #include <mmdeviceapi.h>
 #include <sddl.h>
-#include <wrl/client.h>
 
 #include <stdexcept>
 #include <string>
@@ -496,15 +495,8 @@ TEST_F(EndpointRecordsTest, InstallationMatchesByDescriptionOrGuid)
 // empty the branches and use the test enumerator).
 TEST_F(EndpointRecordsTest, WinesRenderEndpointIsMappedAndItsPropertiesWritten)
 {
-    Microsoft::WRL::ComPtr<IMMDeviceEnumerator> enumerator;
-    ASSERT_HRESULT_SUCCEEDED(
-        CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, IID_PPV_ARGS(&enumerator)));
-    Microsoft::WRL::ComPtr<IMMDevice> device;
-    ASSERT_HRESULT_SUCCEEDED(enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &device));
-    LPWSTR rawId = nullptr;
-    ASSERT_HRESULT_SUCCEEDED(device->GetId(&rawId));
-    const std::wstring wideId(rawId);
-    CoTaskMemFree(rawId);
+    const std::wstring wideId = DefaultRenderEndpointId();
+    ASSERT_NE(L"", wideId);
     const std::string id(wideId.begin(), wideId.end());
     EXPECT_EQ(Upper(id), GetDefaultEndpointId(false));
 

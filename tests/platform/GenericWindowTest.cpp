@@ -1,11 +1,14 @@
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "GenericWindow.h"
+#include "Handles.h"
 
 namespace {
 
@@ -89,6 +92,39 @@ TEST(GenericWindow, CreatedWindowIsBoundUntilItIsDestroyed)
     ASSERT_TRUE(DestroyWindow(handle));
     EXPECT_EQ(nullptr, window.m_window);
     EXPECT_EQ(nullptr, CGenericWindow::FindObject(handle));
+}
+
+// An object destroyed on another thread than its window's cannot destroy the window: the window
+// lives on, and its messages must no longer find the object.
+TEST(GenericWindow, ObjectDestroyedOnAnotherThreadIsNoLongerFoundByItsLiveWindow)
+{
+    auto object = std::make_unique<RecordingWindow>();
+    HWND handle = nullptr;
+    UniqueHandle created(CreateEventA(nullptr, TRUE, FALSE, nullptr)), done(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    std::thread owner([&] {
+        if (object->Create("GenericWindowOtherThread", nullptr, "Other", kRect, WS_POPUP, 0, nullptr))
+            handle = object->m_window;
+        SetEvent(created.get());
+        const HANDLE waits[] = {done.get()};
+        while (MsgWaitForMultipleObjects(1, waits, FALSE, 5000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+            MSG message;
+            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&message);
+        }
+        DestroyWindow(handle);
+    });
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(created.get(), 5000));
+    ASSERT_NE(nullptr, handle);
+
+    object.reset();
+    EXPECT_TRUE(IsWindow(handle)) << "the window belongs to the other thread";
+    const bool forgotten = CGenericWindow::FindObject(handle) == nullptr;
+    EXPECT_TRUE(forgotten);
+    if (forgotten)
+        EXPECT_EQ(0, SendMessageA(handle, WM_COMMAND, IDOK, 0)) << "no object answers";
+    SetEvent(done.get());
+    owner.join();
+    EXPECT_FALSE(IsWindow(handle));
 }
 
 TEST(GenericWindow, CreationHookSeesTheCreationDataAndCanRefuse)

@@ -203,6 +203,64 @@ TEST(InterProcessComm, LateOrSilentPeerCostsTheTimeLimit)
     }
 }
 
+// The peer answers every message a second late, so the first send gives up; whenever the second
+// one comes (while the peer still works on the first, or after its late answer), it must not take
+// that late answer for its own.
+TEST(InterProcessComm, ALateAnswerIsNotTakenForTheNextMessage)
+{
+    for (DWORD gapMs : {0u, 500u, 900u}) {
+        SCOPED_TRACE(gapMs);
+        CPeerProcess peer;
+        ASSERT_TRUE(peer.Start("ChannelLate", "--delay 1000"));
+        CInterProcessComm channel;
+        ASSERT_TRUE(channel.Open("ChannelLate", false));
+        EXPECT_FALSE(SendBytes(channel, EncodeParameterMessage(1, 1.0)));
+        Sleep(gapMs);
+        Stopwatch watch;
+        EXPECT_FALSE(SendBytes(channel, EncodeParameterMessage(2, 2.0))) << "the peer has not answered it";
+        EXPECT_GE(watch.Milliseconds(), 250);
+        EXPECT_FALSE(IsSignalled(channel.m_readEvent));
+        EXPECT_EQ(0, peer.Stop());
+        const std::vector<std::string> lines = peer.LogLines();
+        EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "type=1 id=1 value=1"));
+        EXPECT_GE(1, std::count(lines.begin(), lines.end(), "type=1 id=2 value=2"));
+    }
+}
+
+// Another sender holds "_Sync" for longer than a sender waits: it gives up without writing.
+TEST(InterProcessComm, ASenderThatCannotTakeTheSyncMutexGivesUpWithoutWriting)
+{
+    CPeerProcess peer;
+    ASSERT_TRUE(peer.Start("ChannelBusy"));
+    CInterProcessComm channel;
+    ASSERT_TRUE(channel.Open("ChannelBusy", false));
+    ASSERT_TRUE(channel.IsConnected());
+    std::memset(channel.GetMessageBody(), 0xA5, kBody);
+
+    UniqueHandle taken(CreateEventA(nullptr, TRUE, FALSE, nullptr)), release(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    std::thread holder([&] {
+        UniqueHandle sync(OpenMutexA(SYNCHRONIZE, FALSE, "Global\\ChannelBusy_Sync"));
+        if (sync && WaitForSingleObject(sync.get(), 1000) == WAIT_OBJECT_0) {
+            SetEvent(taken.get());
+            WaitForSingleObject(release.get(), 10000);
+            ReleaseMutex(sync.get());
+        }
+    });
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(taken.get(), 5000));
+    Stopwatch watch;
+    EXPECT_FALSE(SendBytes(channel, EncodeParameterMessage(20, 0.5)));
+    const long long elapsed = watch.Milliseconds();
+    SetEvent(release.get());
+    holder.join();
+    EXPECT_GE(elapsed, 1900);
+    EXPECT_LT(elapsed, 5000);
+    const BYTE* body = channel.GetMessageBody();
+    EXPECT_EQ(kBody, std::count(body, body + kBody, 0xA5)) << "the body was written";
+    EXPECT_FALSE(IsSignalled(channel.m_readyEvent));
+    EXPECT_EQ(0, peer.Stop());
+    EXPECT_TRUE(peer.LogLines().empty());
+}
+
 TEST(InterProcessComm, UnansweredSendNoticesThatTheServerHasGone)
 {
     CInterProcessComm channel;

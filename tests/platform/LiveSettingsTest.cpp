@@ -141,6 +141,30 @@ TEST_F(ClientTest, LongListGoesOutInMessagesOf255InOrder)
     EXPECT_EQ(expected, peer.LogLines());
 }
 
+// The effect answers too late for the first message: the rest of the list is not sent, though
+// the key holds every value and the other clients are told.
+TEST_F(ClientTest, ListStopsAtTheFirstMessageTheEffectDoesNotTake)
+{
+    const auto client = Client(m_device);
+    CPeerProcess peer;
+    ASSERT_TRUE(peer.Start("VAOXAPO", "--delay 400"));
+    EventProbe parameterEvent("ParameterChangeNotification0"), presetEvent("PresetChangeNotification0");
+    std::vector<uint32_t> ids;
+    std::vector<double> values;
+    for (uint32_t i = 0; i < 600; ++i) {
+        ids.push_back(i);
+        values.push_back(i * 0.25);
+    }
+    EXPECT_EQ(0, VorlaFX_SetParametersArray(client.get(), ids.data(), values.data(), 600));
+    EXPECT_TRUE(parameterEvent.IsSet());
+    EXPECT_TRUE(presetEvent.IsSet());
+    double stored = 0;
+    ASSERT_TRUE(ReadParamValue(kGeneralKey, 599, stored));
+    EXPECT_EQ(599 * 0.25, stored);
+    EXPECT_EQ(0, peer.Stop());
+    EXPECT_EQ(Lines{ListMessageLines(ids, values, 0, 255)[0]}, peer.LogLines());
+}
+
 TEST_F(ClientTest, ChunkTooLargeForAMessageIsStoredButNotSent)
 {
     const auto client = Client(m_device);

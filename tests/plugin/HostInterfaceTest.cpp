@@ -142,8 +142,11 @@ TEST_F(HostInterface, TheViewRectangleReachesTheRecordWithoutAnOutPointer)
     CreateWithGui();
     record.m_viewRect = VURect<short>(9, 9, 9, 9);
     EXPECT_EQ(0, plugin.VP_GetViewRect(&record, nullptr));
-    EXPECT_TRUE(record.m_viewRect.IsEmpty()) << "the GUI's view, not the record's old one";
-    EXPECT_EQ(0, record.m_viewRect.right);
+    // The GUI's view (QZKA's window), not the record's old one.
+    EXPECT_EQ(0, record.m_viewRect.left);
+    EXPECT_EQ(0, record.m_viewRect.top);
+    EXPECT_EQ(650, record.m_viewRect.right);
+    EXPECT_EQ(679, record.m_viewRect.bottom);
 }
 
 TEST_F(HostInterface, TheCallingOrderLinksGuiAndAlgorithmAndIdleMarksTheRecord)
@@ -157,7 +160,11 @@ TEST_F(HostInterface, TheCallingOrderLinksGuiAndAlgorithmAndIdleMarksTheRecord)
     record.m_viewRect = VURect<short>(9, 9, 9, 9);
     VURect<short> view(7, 7, 7, 7);
     EXPECT_EQ(0, plugin.VP_GetViewRect(&record, &view));
-    EXPECT_TRUE(view.IsEmpty()) << "the library has no GUI description yet";
+    // QZKA's window in the GUI description.
+    EXPECT_EQ(0, view.left);
+    EXPECT_EQ(0, view.top);
+    EXPECT_EQ(650, view.right);
+    EXPECT_EQ(679, view.bottom);
     EXPECT_EQ(view.right, record.m_viewRect.right);
     EXPECT_EQ(view.top, record.m_viewRect.top);
 
@@ -420,16 +427,18 @@ TEST_F(HostInterface, RefreshWaitsForTheDrawingContextAndTranslationFillsTheWhol
     EXPECT_EQ(0, plugin.VP_SetRefresh(&record, &area));
     EXPECT_TRUE(Gui().NeedRefresh());
 
+    // A controller past the last one.
+    const unsigned long none = Gui().GetNumControllers();
     char text[8];
     std::memset(text, 'x', sizeof text);
-    EXPECT_EQ(kGuiNoSuchControl, plugin.VP_TranslateController(&record, 0, 1.0, text, sizeof text));
+    EXPECT_EQ(kGuiNoSuchControl, plugin.VP_TranslateController(&record, none, 1.0, text, sizeof text));
     EXPECT_EQ(std::string(sizeof text, '\0'), std::string(text, sizeof text));
     std::memset(text, 'x', sizeof text);
-    plugin.VP_TranslateController(&record, 0, 1.0, text, 0);
+    plugin.VP_TranslateController(&record, none, 1.0, text, 0);
     EXPECT_EQ('x', text[0]);
     char* name = text;
-    EXPECT_EQ(kGuiNoSuchControl, plugin.VP_GetControlNameOfLength(&record, 0, sizeof text, &name));
-    EXPECT_EQ(kGuiNoSuchControl, plugin.VP_SetControllerValue(&record, 0, 0.5));
+    EXPECT_EQ(kGuiNoSuchControl, plugin.VP_GetControlNameOfLength(&record, none, sizeof text, &name));
+    EXPECT_EQ(kGuiNoSuchControl, plugin.VP_SetControllerValue(&record, none, 0.5));
 }
 
 TEST_F(HostInterface, APressOfButtonTwoReachesNoControlAndOthersReachTheFramework)

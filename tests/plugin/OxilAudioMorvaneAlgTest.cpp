@@ -19,14 +19,6 @@ using namespace plugintest;
 
 namespace {
 
-VorlaComponentInfo Component(const char* subType)
-{
-    VorlaComponentInfo component;
-    component.m_type = VCFourCC(VFourCCValue("MNOX"));
-    component.m_subType = VCFourCC(VFourCCValueOf(subType));
-    return component;
-}
-
 class AlgorithmObject : public ::testing::Test
 {
 protected:
@@ -220,6 +212,54 @@ TEST_F(AlgorithmObject, FullResetGivesTheResetValuesAndIsLoadedInTheSystemEffect
         EXPECT_EQ(listed.m_params[i].m_resetRealWorld, other->m_params[i].m_resetRealWorld) << i;
 }
 
+// A preset resource of the test's own: a decoy named with a blank more, a "Full Reset" that does
+// not read, the one that is taken (param 0 is kept out of presets, 22 is "*"), and a later one.
+TEST_F(AlgorithmObject, TheFirstFullResetThatReadsSetsTheHeldResetValuesAndMarksThem)
+{
+    std::string flagged;
+    for (int i = 0; i <= 20; ++i)
+        flagged += "1 ";
+    const std::string presets =
+        "<PresetXMLTree version=\"1\">"
+        "<Preset Name=\"Full Reset \" GenericType=\"MNOX\"><PresetData Setup=\"CURRENT\">"
+        "<Parameters Type=\"RealWorld\">" + flagged + "0 0 -7</Parameters></PresetData></Preset>"
+        "<Preset Name=\"Full Reset\" GenericType=\"MNOX\"><PresetData Setup=\"CURRENT\">"
+        "<Parameters Type=\"RealWorld\">1 x</Parameters></PresetData></Preset>"
+        "<Preset Name=\"Full Reset\" GenericType=\"MNOX\"><PresetData Setup=\"CURRENT\">"
+        "<Parameters Type=\"RealWorld\">" + flagged + "1 * 3.5</Parameters></PresetData></Preset>"
+        "<Preset Name=\"Full Reset\" GenericType=\"MNOX\"><PresetData Setup=\"CURRENT\">"
+        "<Parameters Type=\"RealWorld\">" + flagged + "0 0 -4 99</Parameters></PresetData></Preset>"
+        "</PresetXMLTree>";
+    resources.Container()->SetResource(VCFourCC(VFourCCValue("XPST")), 1000, presets);
+    cALGORITHM listed(Component("QZKA"), resources.Container());
+    auto alg = Make("QZKA");
+    for (sCONTROL_PARAM& p : alg->m_params)
+        p.m_changeMark = eChangeMarkNone;
+    alg->LoadResetValuesFromFullReset();
+
+    struct Case
+    {
+        unsigned long param;
+        bool taken;
+        double reset;
+    };
+    const Case cases[] = {
+        {0, false, 0},                          // kept out of presets: the preset's 1 is not taken
+        {BandParam(0, eBandState), true, 1},
+        {BandParam(0, eBandType), false, 0},    // "*"
+        {BandParam(0, eBandGain), true, 3.5},
+        {BandParam(0, eBandFreq), false, 0},    // past the payload
+    };
+    for (const Case& c : cases) {
+        const sCONTROL_PARAM& p = alg->m_params[c.param];
+        const double expected = c.taken ? c.reset : listed.m_params[c.param].m_resetRealWorld;
+        EXPECT_EQ(expected, p.m_resetRealWorld) << c.param;
+        EXPECT_DOUBLE_EQ(c.taken ? p.RealWorldToState(c.reset) : listed.m_params[c.param].m_resetState, p.m_resetState)
+            << c.param;
+        EXPECT_EQ(c.taken ? eChangeMarkRedraw : eChangeMarkNone, p.m_changeMark) << c.param;
+    }
+}
+
 TEST_F(AlgorithmObject, TheSystemEffectEditionScalesTenBandsAndInstallsTheDisplays)
 {
     auto alg = MakeInitialised("QZKA");
@@ -319,6 +359,61 @@ TEST_F(AlgorithmObject, ProcessCodeAndInitialBuffersGrowWithTheBands)
         EXPECT_EQ(c.extraSize, coefficients->size) << "no elements, the extra bytes";
         EXPECT_EQ(nullptr, coefficients->next);
     }
+}
+
+std::vector<std::pair<double, const char*>> g_coefficientsWritten;
+
+// Records each write; every coefficient takes eight bytes here.
+long RecordCoefficient(double value, char* position)
+{
+    g_coefficientsWritten.push_back({value, position});
+    return 8;
+}
+
+// Process code of the test's own: a native description and a final one of processor family 1
+// whose external request has three elements.
+TEST_F(AlgorithmObject, FamilyOneCyclesGrowAndEveryCoefficientElementIsWritten)
+{
+    const char components[] =
+        "<ComponentDefinitions><SubComponent><SubComponentType>QZKA</SubComponentType><ProcessCodeMatch>"
+        "<ProcessCode>test_native</ProcessCode><ProcessCode final=\"yes\">test_56k</ProcessCode>"
+        "</ProcessCodeMatch></SubComponent><ProcessCodeDescriptions ResBase=\"0\">"
+        "<ProcessCodeDescription Name=\"test_native\"><ProcessorFamily>Native</ProcessorFamily>"
+        "<CyclesList>100 200 300</CyclesList><States>13</States><Coefs>2</Coefs></ProcessCodeDescription>"
+        "<ProcessCodeDescription Name=\"test_56k\"><ProcessorFamily>56k</ProcessorFamily>"
+        "<CyclesList>100 -1 300 50</CyclesList><States>13</States><Coefs>2</Coefs>"
+        "<ExternalRequest><memSpace>XMEM</memSpace><theSize>3</theSize><unitSize>4</unitSize>"
+        "<extraSize>0</extraSize></ExternalRequest></ProcessCodeDescription>"
+        "</ProcessCodeDescriptions></ComponentDefinitions>";
+    resources.Container()->SetResource(VCFourCC(VFourCCValue("XCLI")), 1001, components);
+    auto alg = Make("QZKA");
+    ASSERT_EQ(0, alg->GetReadError());
+    g_coefficientsWritten.clear();
+    alg->m_coefWriter = RecordCoefficient;
+    alg->InitAlg(true);
+
+    // Sections S = 11, one channel: entries 0 and 1 grow by 5S x 8, entry 2 by 25S; -1 and later
+    // entries stay, and only family 1 grows.
+    const auto& descs = alg->m_processCodeManager.m_descs;
+    ASSERT_EQ(2u, descs.size());
+    EXPECT_EQ((std::vector<int32_t>{100, 200, 300}), descs[0]->m_cyclesList);
+    EXPECT_EQ((std::vector<int32_t>{540, -1, 575, 50}), descs[1]->m_cyclesList);
+    EXPECT_EQ(2u + 57u, descs[1]->m_internalY);
+
+    const BUFFER_HEADER* coefficients = alg->m_initialBuffers != nullptr ? alg->m_initialBuffers->next : nullptr;
+    ASSERT_NE(nullptr, coefficients);
+    EXPECT_EQ(3u * 64u + 106u, coefficients->size) << "three elements of the adjusted unit size";
+    g_coefficientsWritten.clear();
+    BUFFER_HEADER* again = alg->CreateInitialBuffersSelf();
+    ASSERT_NE(nullptr, again);
+    ASSERT_NE(nullptr, again->next);
+    const char* data = again->next->Data();
+    ASSERT_EQ(3u, g_coefficientsWritten.size());
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(0.0, g_coefficientsWritten[i].first);
+        EXPECT_EQ(data + 8 * i, g_coefficientsWritten[i].second) << "each write goes where the last one ended";
+    }
+    cALGORITHM::DisposeBuffers(again);
 }
 
 TEST_F(AlgorithmObject, PresetManagerRemovesOnlyTheFirstSaveItemOfType10)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Handles.h"
+#include "PluginInstance.h"
 #include "ProgramFolder.h"
 #include "ResContainer.h"
 
@@ -55,6 +56,15 @@ inline std::string ValueBytes(HKEY root, const char* key, const char* name)
 inline std::string DwordBytes(DWORD value)
 {
     return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// The host's description of the plug-in's sub-component.
+inline VorlaComponentInfo Component(const char* subType)
+{
+    VorlaComponentInfo component;
+    component.m_type = VCFourCC(VFourCCValue("MNOX"));
+    component.m_subType = VCFourCC(VFourCCValueOf(subType));
+    return component;
 }
 
 // The settings every test starts without.

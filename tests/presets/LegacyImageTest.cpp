@@ -135,6 +135,25 @@ TEST(LegacyImage, HeadAloneFindsNoPresetUnlessTheSetHoldsSome)
     AddPreset(holding, 0, 0, {1}, {1.0});
     EXPECT_TRUE(ReadLegacy(holding, head, false));
     EXPECT_EQ(1, holding.GetPresetCount());
+    // Clearing first, after a valid head, leaves nothing to find.
+    EXPECT_FALSE(ReadLegacy(holding, head, true));
+    EXPECT_EQ("No preset has been found", holding.lastError);
+    EXPECT_EQ(0, holding.GetPresetCount());
+}
+
+TEST(LegacyImage, ClearingFirstReplacesWhatTheSetHeldAndKeepingAppends)
+{
+    const Bytes image = LegacyImage(ParamRecord(3, 4, 5, 5.0));
+    for (bool clearFirst : {true, false}) {
+        SCOPED_TRACE(clearFirst);
+        COxilAudioPresetSet set = fixtures::FullSet();
+        ASSERT_TRUE(ReadLegacy(set, image, clearFirst));
+        EXPECT_EQ(clearFirst ? 1 : 6, set.GetPresetCount());
+        EXPECT_EQ(clearFirst ? "" : "Factory", set.name);
+        const COxilAudioPreset& last = *set.GetPreset(set.GetPresetCount() - 1);
+        EXPECT_EQ(3, last.outputMode);
+        EXPECT_THAT(last.paramIds, ElementsAre(5));
+    }
 }
 
 TEST(LegacyImage, RecordsAreAppendedAsTheyStandAndOtherKindsAreHeadsAlone)
@@ -155,6 +174,19 @@ TEST(LegacyImage, RecordsAreAppendedAsTheyStandAndOtherKindsAreHeadsAlone)
     EXPECT_EQ(0, zero.soundMode);
     EXPECT_THAT(zero.paramIds, ElementsAre(0));
     EXPECT_THAT(zero.paramValues, ElementsAre(0.0));
+}
+
+// The head's length bounds nothing: records after it are read to the end of the data.
+TEST(LegacyImage, DataBeyondTheDeclaredLengthIsStillRead)
+{
+    Bytes image = LegacyImage(ParamRecord(0, 1, 7, 1.0));
+    image.insert(image.end(), 16, 0);  // 16 zero bytes appended, the length left as it was
+    ASSERT_EQ(16u, GetU32(image, 4));
+    COxilAudioPresetSet read;
+    ASSERT_TRUE(ReadLegacy(read, image));
+    ASSERT_EQ(2, read.GetPresetCount());
+    EXPECT_THAT(read.GetPreset(1)->paramIds, ElementsAre(0));
+    EXPECT_THAT(read.GetPreset(1)->paramValues, ElementsAre(0.0));
 }
 
 TEST(LegacyImage, RecordThatDoesNotFitFailsAndKeepsTheRecordsBefore)

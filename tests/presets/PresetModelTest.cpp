@@ -198,7 +198,8 @@ TEST(Preset, EqualityComparesParametersAndChunksInOrder)
 TEST(PresetSet, SubPresetsApplyWhenTheirMaskLiesInsideTheGivenMask)
 {
     COxilAudioPresetSet set;
-    for (uint32_t mask : {0u, 1u, 2u, 4u, 6u, 8u})
+    // Masks 3 and 12 share a bit with the given mask but do not lie inside it.
+    for (uint32_t mask : {0u, 1u, 2u, 3u, 4u, 6u, 8u, 12u})
         AddPreset(set, 0, 1, mask, 100 + mask, mask);
     AddPreset(set, 1, 1, 2, 200, 1.0);  // other output mode
     COxilAudioPreset target;
@@ -349,17 +350,22 @@ TEST(PresetSet, RemoveAndEmptinessByIndex)
 
 TEST(PresetSet, EqualityWalksTheShorterList)
 {
-    COxilAudioPresetSet empty, one, two, different;
+    COxilAudioPresetSet empty, one, two, different, laterSame;
     AddPreset(one, 0, 0, 0, 1, 1.0);
     AddPreset(two, 5, 5, 5, 1, 1.0);  // modes and masks do not count
     AddPreset(two, 0, 0, 0, 2, 2.0);
     AddPreset(different, 0, 0, 0, 1, 1.5);
     different.name = "named";
+    // The first pair differs, the second is equal: the difference stands.
+    AddPreset(laterSame, 0, 0, 0, 1, 1.5);
+    AddPreset(laterSame, 0, 0, 0, 2, 2.0);
     EXPECT_TRUE(empty == two);
     EXPECT_TRUE(two == empty);
     EXPECT_TRUE(one == two);
     EXPECT_TRUE(one != different);
     EXPECT_TRUE(different != two);
+    EXPECT_TRUE(laterSame != two);
+    EXPECT_TRUE(two != laterSame);
 }
 
 TEST(PresetSet, AssignmentCopiesEverythingButTheOrigin)

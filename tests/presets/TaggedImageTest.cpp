@@ -313,6 +313,44 @@ TEST(TaggedImage, UnknownBlocksAndItemsAreSkippedByTheirLength)
     EXPECT_THAT(read.GetPreset(0)->paramValues, ElementsAre(2.0));
 }
 
+// Neither the head's length, nor a known block's length, nor a preset record's length bound what
+// is read: known blocks are read field by field and the next block starts where their fields end.
+TEST(TaggedImage, LengthFieldsBoundNothingTheFieldsAreReadAsTheyStand)
+{
+    COxilAudioPresetSet set;
+    set.name = "Before";
+    AddPreset(set, 0, 0, {1, 2}, {1.0, 2.0});
+    const Bytes image = TaggedImageOf(set);
+    const size_t nameBlock = BlockOffset(image, 3);
+    const size_t record = BlockOffset(image, 4) + 7;
+    struct Case
+    {
+        const char* what;
+        std::function<void(Bytes&)> change;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"a name block after the head's length",
+         [](Bytes& data) { data.insert(data.end(), {3, 0, 0, 0, 3, 1, 'Z'}); }, "Z"},
+        {"a name block claiming 13 bytes more than its fields",
+         [&](Bytes& data) { PutU32(data, nameBlock, GetU32(data, nameBlock) + 13); }, "Before"},
+        {"a name block claiming only its tag", [&](Bytes& data) { PutU32(data, nameBlock, 1); }, "Before"},
+        {"a record length shorter than its items", [&](Bytes& data) { PutU16(data, record, 14); }, "Before"},
+        {"a record length longer than its items", [&](Bytes& data) { PutU16(data, record, 0xFFFF); }, "Before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes data = image;
+        c.change(data);
+        COxilAudioPresetSet read;
+        ASSERT_TRUE(ReadTagged(read, data));
+        EXPECT_EQ(c.name, read.name);
+        ASSERT_EQ(1, read.GetPresetCount());
+        EXPECT_THAT(read.GetPreset(0)->paramIds, ElementsAre(1, 2));
+        EXPECT_THAT(read.GetPreset(0)->paramValues, ElementsAre(1.0, 2.0));
+    }
+}
+
 TEST(TaggedImage, ReadingWithoutClearingAppendsPresetsAndModesAndReplacesHeader)
 {
     COxilAudioPresetSet set;

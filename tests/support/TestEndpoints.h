@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "ProgramFolder.h"
+#include "RenderEndpoint.h"
 
 // Property names as the enumerator's description spells them: "{fmtid},pid".
 constexpr const wchar_t* kTestGuidProperty = L"{1DA5D803-D492-4EDD-8C23-E0C0FFEE7F0E},4";        // endpoint GUID
@@ -134,7 +135,8 @@ public:
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, m_description.c_str());
     }
 
-    // Replaces the description; in effect from the next call into the enumerator.
+    // Replaces the description (a failing creation too); in effect from the next call into the
+    // enumerator.
     void SetEndpoints(const std::vector<TestEndpoint>& endpoints) const
     {
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, m_description.c_str());
@@ -204,7 +206,7 @@ private:
     std::wstring m_previousServer;
 };
 
-// What the enumerator reports; 0 (or -1 for the counts) before it was first loaded.
+// What the enumerator reports, read through the exports of the loaded DLL.
 namespace TestEnumeratorDetail {
 template <class Function>
 Function* Export(const char* name)

@@ -1,6 +1,8 @@
 #include "GenericWindow.h"
 
+#include <iterator>
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -9,6 +11,36 @@ std::map<HWND, CGenericWindow*>& WindowMap()
 {
     static std::map<HWND, CGenericWindow*> map;
     return map;
+}
+
+// Windows are used on their own thread, but an object may be destroyed on another one (a client
+// stopped from another thread than the one that registered): the map itself is kept whole. No
+// hook runs while it is held.
+std::mutex& WindowMapLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+void Bind(HWND window, CGenericWindow* object)
+{
+    std::lock_guard<std::mutex> hold(WindowMapLock());
+    WindowMap()[window] = object;
+}
+
+void Unbind(HWND window)
+{
+    std::lock_guard<std::mutex> hold(WindowMapLock());
+    WindowMap().erase(window);
+}
+
+// Every entry of the object, whatever window it names.
+void UnbindObject(const CGenericWindow* object)
+{
+    std::lock_guard<std::mutex> hold(WindowMapLock());
+    auto& map = WindowMap();
+    for (auto it = map.begin(); it != map.end();)
+        it = it->second == object ? map.erase(it) : std::next(it);
 }
 
 }  // namespace
@@ -24,6 +56,9 @@ CGenericWindow::~CGenericWindow()
         DestroyWindow(m_window);
         m_window = nullptr;
     }
+    // DestroyWindow fails on another thread than the window's: the window lives on, and its
+    // messages must no longer find this object.
+    UnbindObject(this);
     // Fails harmlessly when another object registered the class or windows of it remain.
     if (m_classAtom != 0)
         UnregisterClassA(MAKEINTATOM(m_classAtom), m_instance);
@@ -112,6 +147,7 @@ LRESULT CGenericWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
 
 CGenericWindow* CGenericWindow::FindObject(HWND window)
 {
+    std::lock_guard<std::mutex> hold(WindowMapLock());
     auto& map = WindowMap();
     const auto found = map.find(window);
     return found != map.end() ? found->second : nullptr;
@@ -127,7 +163,7 @@ LRESULT CALLBACK CGenericWindow::StaticProc(HWND window, UINT message, WPARAM wP
         bound = reinterpret_cast<CGenericWindow*>(lParam);
     if (bound != nullptr) {
         object = bound;
-        WindowMap()[window] = object;
+        Bind(window, object);
         object->m_window = window;
     }
 
@@ -136,7 +172,7 @@ LRESULT CALLBACK CGenericWindow::StaticProc(HWND window, UINT message, WPARAM wP
     if (message == WM_DESTROY || message == WM_NCDESTROY) {
         if (object != nullptr)
             object->m_window = nullptr;
-        WindowMap().erase(window);
+        Unbind(window);
     }
     return result;
 }

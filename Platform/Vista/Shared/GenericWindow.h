@@ -1,7 +1,8 @@
 // A base class that ties a Win32 window or modal dialog to an object: one window procedure for
 // all such objects finds the object of a window in a process-wide map and calls its WindowProc,
-// which turns creation, dialog initialisation and commands into hooks. The map is unlocked:
-// every window of these objects is created and used on one thread.
+// which turns creation, dialog initialisation and commands into hooks. Every window of these
+// objects is created and used on one thread; only the map itself is locked, because an object may
+// be destroyed on another thread.
 #pragma once
 
 #include <windows.h>
@@ -14,7 +15,8 @@ public:
     static constexpr const char* kDefaultClassName = "VorlaGenericWindow";
 
     CGenericWindow();
-    // Destroys the window when one is held and unregisters the class this object registered.
+    // Destroys the window when one is held, forgets it in the window map in every case, and
+    // unregisters the class this object registered.
     virtual ~CGenericWindow();
     virtual bool Create(const char* className, HWND parent, const char* title, const RECT& rect, DWORD style,
                         DWORD exStyle, HMENU idOrMenu);

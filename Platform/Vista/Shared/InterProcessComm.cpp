@@ -113,6 +113,18 @@ bool CInterProcessComm::Send(const void* message, DWORD length)
     if (taken != WAIT_OBJECT_0 && taken != WAIT_ABANDONED)
         return false;
 
+    // A sender that gave up before the server answered left "_Ready" set: the server has not taken
+    // that message yet, or still reads it from the body. Its late answer is awaited as another
+    // sender's exchange; without it the body still belongs to the server and is left alone.
+    if (WaitForSingleObject(m_readyEvent.get(), 0) == WAIT_OBJECT_0 &&
+        WaitForSingleObject(m_readEvent.get(), kAnswerTimeoutMs) != WAIT_OBJECT_0) {
+        RefreshState();
+        ReleaseMutex(m_syncMutex.get());
+        return false;
+    }
+    // Only an answer given after this point is this message's: a late answer to an earlier
+    // message must not pass for it.
+    ResetEvent(m_readEvent.get());
     if (message != nullptr && length != 0)
         std::memcpy(GetMessageBody(), message, length);
     bool result = false;

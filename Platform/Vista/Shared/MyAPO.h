@@ -113,6 +113,8 @@ public:
     bool OpenChannel();
     // Ends the notifications and empties the mode-preset cache; safe to run twice.
     void Stop();
+    // The window the watchers post to; null once the hidden window is gone.
+    HWND WatchedWindow() const { return m_watch->window.load(); }
     // "ActiveOutputMode" and "ActiveSoundMode" of the endpoint key; a missing value leaves its mode.
     void ReadActiveModes();
     void ClearPresetCache();
@@ -176,11 +178,13 @@ private:
     static DWORD WINAPI PresetChangeWatcher(void* watcher);
     // Runs on a watcher thread of its own.
     static DWORD WINAPI ParameterChangeWatcher(void* watcher);
-    // Runs on a watcher thread: waits for the event and posts the message until told to stop;
-    // answers the last wait result.
+    // Run on a watcher thread: wait for the event and post the message until told to stop;
+    // answer the last wait result. The two loops share one body.
+    static DWORD PresetChangeWatcherLoop(Watcher& watcher);
+    static DWORD ParameterChangeWatcherLoop(Watcher& watcher);
     static DWORD ChangeWatcherLoop(Watcher& watcher, UINT message);
     // Runs on a watcher thread: initialises COM for it and runs the loop.
-    static DWORD RunWatcher(void* watcher, UINT message);
+    static DWORD RunWatcher(void* watcher, DWORD (*loop)(Watcher&));
 
     CInterProcessComm m_channel;
     COxilAudioRegistryPreset m_live;     // the endpoint key, without default preset

@@ -121,12 +121,24 @@ DWORD CMyAPO::ChangeWatcherLoop(Watcher& watcher, UINT message)
     return wait;
 }
 
+// Runs on a preset watcher thread.
+DWORD CMyAPO::PresetChangeWatcherLoop(Watcher& watcher)
+{
+    return ChangeWatcherLoop(watcher, kPresetChangeMessage);
+}
+
+// Runs on a parameter watcher thread.
+DWORD CMyAPO::ParameterChangeWatcherLoop(Watcher& watcher)
+{
+    return ChangeWatcherLoop(watcher, kParameterChangeMessage);
+}
+
 // Runs on a watcher thread of its own, which owns the argument.
-DWORD CMyAPO::RunWatcher(void* argument, UINT message)
+DWORD CMyAPO::RunWatcher(void* argument, DWORD (*loop)(Watcher&))
 {
     std::unique_ptr<Watcher> watcher(static_cast<Watcher*>(argument));
     const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    ChangeWatcherLoop(*watcher, message);
+    loop(*watcher);
     if (SUCCEEDED(com))
         CoUninitialize();
     return 0;
@@ -135,13 +147,13 @@ DWORD CMyAPO::RunWatcher(void* argument, UINT message)
 // Runs on a watcher thread of its own.
 DWORD WINAPI CMyAPO::PresetChangeWatcher(void* watcher)
 {
-    return RunWatcher(watcher, kPresetChangeMessage);
+    return RunWatcher(watcher, &CMyAPO::PresetChangeWatcherLoop);
 }
 
 // Runs on a watcher thread of its own.
 DWORD WINAPI CMyAPO::ParameterChangeWatcher(void* watcher)
 {
-    return RunWatcher(watcher, kParameterChangeMessage);
+    return RunWatcher(watcher, &CMyAPO::ParameterChangeWatcherLoop);
 }
 
 LRESULT CMyAPO::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -151,8 +163,9 @@ LRESULT CMyAPO::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return NotifyPresetChange();
     case kParameterChangeMessage:
         return NotifyParameterChange();
-    case WM_NCDESTROY:
-        // The watchers post to nothing from now on.
+    case WM_DESTROY:
+        // The watchers post to nothing from now on, however the window goes. (The window map
+        // forgets the window at this message, so WM_NCDESTROY never reaches the client.)
         m_watch->window.store(nullptr);
         break;
     }

@@ -195,14 +195,12 @@ LONG DeleteRegistryKeyTree(HKEY root, const char* path)
 
 namespace {
 
-// The Administrators group's SID; false with the system's error when it cannot be made.
-bool MakeAdministratorsSid(BYTE (&sid)[SECURITY_MAX_SID_SIZE], DWORD& error)
+// The Administrators group's SID; the system's error when it cannot be made, else 0.
+LONG MakeAdministratorsSid(BYTE (&sid)[SECURITY_MAX_SID_SIZE])
 {
     DWORD size = sizeof(sid);
-    if (CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, sid, &size))
-        return true;
-    error = GetLastError();
-    return false;
+    return CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, sid, &size) ? ERROR_SUCCESS
+                                                                                : static_cast<LONG>(GetLastError());
 }
 
 constexpr bool IsDenyAce(BYTE type)
@@ -248,9 +246,8 @@ LONG SetRegistryKeyOwner(const char* path)
     if (!key)
         return status;
     BYTE administrators[SECURITY_MAX_SID_SIZE];
-    DWORD error = ERROR_SUCCESS;
-    if (!MakeAdministratorsSid(administrators, error))
-        return static_cast<LONG>(error);
+    if ((status = MakeAdministratorsSid(administrators)) != ERROR_SUCCESS)
+        return status;
     SECURITY_DESCRIPTOR descriptor;
     if (!InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
         !SetSecurityDescriptorOwner(&descriptor, administrators, FALSE))
@@ -267,9 +264,8 @@ LONG GrantRegistryKeyFullControl(const char* path)
     if (!key)
         return status;
     BYTE administrators[SECURITY_MAX_SID_SIZE];
-    DWORD error = ERROR_SUCCESS;
-    if (!MakeAdministratorsSid(administrators, error))
-        return static_cast<LONG>(error);
+    if ((status = MakeAdministratorsSid(administrators)) != ERROR_SUCCESS)
+        return status;
 
     std::vector<BYTE> current(100000);
     DWORD currentSize = static_cast<DWORD>(current.size());

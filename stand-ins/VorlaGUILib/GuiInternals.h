@@ -1,0 +1,63 @@
+// What the GUI bodies of the framework library share: traces, the skin-image cache, the bitmap
+// window, the readers of the GUI description's value forms, and the parameter scale ranges.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ControlParam.h"
+#include "GuiBase.h"
+#include "StaticText.h"
+#include "VorlaTypes.h"
+#include "voXML.h"
+
+class cControl_X;
+class CStandardGUI_X;
+
+namespace voGui {
+
+// "{VorlaGUI} <part>: <text>" on the debugger output.
+void Trace(const char* part, const std::string& text);
+
+// The decoded "PNG_" resource of the module, or null when it is missing or does not decode.
+// Each image is decoded once per process; the answer stays valid until the process ends.
+const ImageData* FindImage(void* module, int id);
+// How many images were decoded (not found in the cache) so far.
+unsigned long DecodeCount();
+
+// Value forms of the GUI description.
+// "left top width height": four integers, width and height not negative, inside 16 bits.
+bool ReadRect(const std::string& text, VURect<short>& rect);
+// "#RRGGBB" or "#RRGGBBAA".
+bool ReadColor(const std::string& text, VCRGBAColor& color);
+// An image id 0..32767.
+bool ReadImageId(const std::string& text, int16_t& id);
+// "true", "yes", "1" / "false", "no", "0".
+bool ReadBool(const std::string& text, bool& value);
+bool ReadInt(const std::string& text, long& value);
+// The sub-component list ("ABCD;EFGH") names the code.
+bool NamesSubComponent(const char* list, const std::string& code);
+std::string TextOf(const voXML::CXMLElement* element);
+std::vector<const voXML::CXMLElement*> ChildrenNamed(const voXML::CXMLElement* element, const char* name);
+
+// The lowest and highest state of the parameter (both 0 without a scale).
+void StateRange(const sCONTROL_PARAM& param, double& lowest, double& highest);
+
+// UTF-8 and the platform's wide text.
+std::wstring Widen(const std::string& text);
+std::string Narrow(const std::wstring& text);
+
+// A bitmap window: image k of its sequence for the state k of its parameter.
+class VCBitmapWin : public VCStaticText
+{
+public:
+    explicit VCBitmapWin(CGraphicManagerAbs& gm) : VCStaticText(gm), m_state(0) {}
+
+    void DrawText(CGraphicManagerAbs& gm) override;
+
+    CVOImageContainer m_images;
+    long m_state;
+};
+
+} // namespace voGui

@@ -1,0 +1,640 @@
+// The skinned GUI at work on a description of the tests' own (TestGui.dll beside the program): the
+// controls built from it, what they draw into the back buffer, and the mouse and key messages to
+// the window going through the parameter model.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Algorithm.h"
+#include "BackBufferPng.h"
+#include "Control.h"
+#include "Controls.h"
+#include "Graph.h"
+#include "ProgramFolder.h"
+#include "StandardGUI.h"
+
+namespace {
+
+enum Param : unsigned long
+{
+    kPower = 0,
+    kMode = 1,
+    kLevel = 2,
+    kDrive = 3,
+    kTone = 4,
+    kMeter = 5,
+    kSource = 6,
+    kChannel = 7,
+    kBandState = 8,
+    kBandFreq = 9,
+    kBandGain = 10,
+    kBandQ = 11,
+    kGraph = 12,
+    kLabel = 13,
+    kBypass = 14,
+};
+
+// The test skins' colours (MakeTestSkins.cpp), as the back buffer holds them: 0xRRGGBB.
+const uint32_t kBackground = 0x141E3C;
+const uint32_t kToggleOff = 0x5A5A5A;
+const uint32_t kToggleOn = 0x28C850;
+const uint32_t kThumb = 0xDC2828;
+const uint32_t kTrack = 0x3C3C3C;
+const uint32_t kMeterUnlit = 0x1E3C1E;
+const uint32_t kMeterLit = 0xF0DC00;
+const uint32_t kMarker = 0xFAFAFA;
+const uint32_t kMarkerHeld = 0xFF8000;
+const uint32_t kGraphBackground = 0x0A0A0A;
+const uint32_t kRadioOff = 0x323232;
+const uint32_t kRadioOn = 0xC8C8FF;
+const uint32_t kDisabledImage = 0xC800C8;
+const uint32_t kCurve = 0x00FFE4;
+
+// Frame k of the knob sequence.
+uint32_t KnobFrame(int k)
+{
+    return (uint32_t(30 * k) << 16) | (40u << 8) | uint32_t(200 - 20 * k);
+}
+
+// The disabled look of a colour: half of it over a dark grey.
+uint32_t Dimmed(uint32_t color)
+{
+    return ((color & 0xFEFEFE) >> 1) + 0x404040;
+}
+
+// A control the library does not make, which the algorithm makes instead.
+class CustomToggle : public CToggle_X
+{
+public:
+    explicit CustomToggle(CStandardGUI_X* gui) : CToggle_X(gui) { SetCopier(&cControl_X::CopyOf<CustomToggle>); }
+};
+
+// The algorithm of the test module: it records the hooks the GUI reaches.
+class TestAlgorithm : public cALGORITHM
+{
+public:
+    TestAlgorithm(const VorlaComponentInfo& component, VTResContainerType* container) : cALGORITHM(component, container)
+    {
+    }
+    long ParamChangedSelf(unsigned long param) override
+    {
+        changed.push_back(param);
+        return 0;
+    }
+    long ParamRefreshedSelf(unsigned long param) override
+    {
+        refreshed.push_back(param);
+        m_params[param].m_changeMark = eChangeMarkNone;
+        return 0;
+    }
+    cControl_X* CreateSpecificControls(CStandardGUI_X* gui, std::string& className) override
+    {
+        asked.push_back(className);
+        return className == "CustomThing" ? new CustomToggle(gui) : nullptr;
+    }
+
+    std::vector<unsigned long> changed;
+    std::vector<unsigned long> refreshed;
+    std::vector<std::string> asked;
+};
+
+VorlaComponentInfo Component(const char* subType)
+{
+    VorlaComponentInfo component;
+    component.m_type = VCFourCC(VFourCCValue("TGUI"));
+    component.m_subType = VCFourCC(VFourCCValueOf(subType));
+    return component;
+}
+
+// A host's window with the plug-in's child window, as the host embeds it.
+struct HostWindows
+{
+    HostWindows()
+    {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "GuiControlsTestWindow";
+        RegisterClassA(&windowClass);
+        top = CreateWindowExA(0, windowClass.lpszClassName, "host", WS_OVERLAPPEDWINDOW, 50, 50, 400, 300, nullptr,
+                              nullptr, windowClass.hInstance, nullptr);
+        child = CreateWindowExA(0, windowClass.lpszClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 320, 200, top, nullptr,
+                                windowClass.hInstance, nullptr);
+        ShowWindow(top, SW_SHOWNORMAL);
+    }
+    ~HostWindows() { DestroyWindow(top); }
+
+    HWND top;
+    HWND child;
+};
+
+class GuiAtWork : public ::testing::Test
+{
+protected:
+    GuiAtWork() : GuiAtWork("TST1") {}
+    explicit GuiAtWork(const char* subType)
+        : module(LoadLibraryA(BesideTestProgram("TestGui.dll").c_str())),
+          container(module),
+          algorithm(Component(subType), &container),
+          gui(&container),
+          window(host.child)
+    {
+        gui.m_algorithm = &algorithm;
+        algorithm.m_GUI = &gui;
+        buildResult = gui.InitDefaultGUI(&algorithm);
+        gui.FinishCreate();
+        gui.ActivateWindow(window);
+        Idle();
+    }
+    ~GuiAtWork() override
+    {
+        gui.Dispose();
+    }
+
+    // One idle step of the host: the algorithm's (the change marks), then the GUI's (the drawing).
+    void Idle()
+    {
+        algorithm.DoIdle(1);
+        gui.DoIdle();
+    }
+    uint32_t Pixel(short x, short y) const { return gui.GetGM()->GetPixel(x, y); }
+    double State(Param p) const { return algorithm.m_params[p].m_state[eSetupA]; }
+    double RealWorld(Param p) const { return algorithm.m_params[p].m_realWorld[eSetupA]; }
+    cControl_X* Control(const char* name) const { return gui.FindControl(name); }
+
+    LPARAM At(int x, int y) const { return MAKELPARAM(x, y); }
+    void Press(int x, int y) { SendMessageA(host.child, WM_LBUTTONDOWN, MK_LBUTTON, At(x, y)); }
+    void Move(int x, int y, bool held = true) { SendMessageA(host.child, WM_MOUSEMOVE, held ? MK_LBUTTON : 0, At(x, y)); }
+    void Release(int x, int y) { SendMessageA(host.child, WM_LBUTTONUP, 0, At(x, y)); }
+    void Click(int x, int y)
+    {
+        Press(x, y);
+        Release(x, y);
+    }
+    void Wheel(int x, int y, int notches)
+    {
+        POINT screen = {x, y};
+        ClientToScreen(host.child, &screen);
+        SendMessageA(host.child, WM_MOUSEWHEEL, MAKEWPARAM(0, notches * WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
+    }
+    void Key(int key) { SendMessageA(host.child, WM_KEYDOWN, static_cast<WPARAM>(key), 1); }
+    void Save(const char* name) const
+    {
+        EXPECT_TRUE(SaveBackBufferPng(*gui.GetGM(), BesideTestProgram(name))) << name;
+    }
+
+    HostWindows host;
+    HMODULE module;
+    VTResContainerType container;
+    TestAlgorithm algorithm;
+    CStandardGUI_X gui;
+    VCWindow window;
+    long buildResult = 0;
+};
+
+TEST_F(GuiAtWork, BuildsTheSubComponentsControllersWithTheirClassesAndBindings)
+{
+    ASSERT_NE(nullptr, module);
+    EXPECT_EQ(0, buildResult);
+    VURect<short> view;
+    gui.GetViewRect(&view);
+    EXPECT_EQ(320, view.Width());
+    EXPECT_EQ(200, view.Height());
+    EXPECT_TRUE(gui.m_guiFlags.Has(vo::GuiFlags_type::eNoSelectRect));
+    EXPECT_EQ(101, gui.GetBackground().GetResID());
+    EXPECT_TRUE(gui.GetBackground().IsTextureLoaded());
+
+    struct Row
+    {
+        const char* name;
+        bool (*isClass)(const cControl_X*);
+        long leadParam;
+        size_t registrations;
+    };
+#define CLASS(T) [](const cControl_X* c) { return dynamic_cast<const T*>(c) != nullptr; }
+    const Row rows[] = {
+        {"Power", CLASS(CToggle_X), kPower, 1},      {"Mode", CLASS(CToggle_X), kMode, 1},
+        {"Bypass", CLASS(CToggle_X), kBypass, 1},    {"Level", CLASS(CSlider_X), kLevel, 1},
+        {"Drive", CLASS(CSlider_X), kDrive, 1},      {"Tone", CLASS(CDigitDisplay_X), kTone, 1},
+        {"Meter", CLASS(CVuMeter_X), kMeter, 1},     {"Source", CLASS(CPopup_X), kSource, 1},
+        {"Channel", CLASS(CRadioButton_X), kChannel, 1}, {"Curve", CLASS(VCGraph), kGraph, 1},
+        {"Band1", CLASS(CMarker_X), kBandFreq, 4},   {"Caption", CLASS(CDigitDisplay_X), kLabel, 1},
+        {"Custom", CLASS(CustomToggle), kPower, 1},  {"Shared", CLASS(CToggle_X), kMode, 1},
+        {"BadImage", CLASS(CToggle_X), kMode, 1},    {"BadPng", CLASS(CToggle_X), kMode, 1},
+        {"BadParam", CLASS(CToggle_X), kBypass, 1},
+    };
+#undef CLASS
+    ASSERT_EQ(sizeof rows / sizeof rows[0], gui.GetNumControllers());
+    for (size_t i = 0; i < gui.m_controls.size(); ++i) {
+        const Row& row = rows[i];
+        const cControl_X* control = gui.m_controls[i];
+        EXPECT_STREQ(row.name, control->GetNamePtr()) << i;
+        EXPECT_TRUE(row.isClass(control)) << row.name;
+        EXPECT_EQ(row.leadParam, static_cast<long>(control->GetLeadParamIndex())) << row.name;
+        EXPECT_EQ(row.registrations, control->m_paramData.size()) << row.name;
+        // Every registration that updates the control is among its parameter's registered controls.
+        for (const VCParamRegistrationData& r : control->m_paramData) {
+            const std::list<cControl_X*>& registered = algorithm.m_params[r.GetParamID()].m_controls;
+            EXPECT_EQ(1, std::count(registered.begin(), registered.end(), control)) << row.name;
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{"CustomThing", "Knobby"}), algorithm.asked);
+
+    CMarker_X* band = dynamic_cast<CMarker_X*>(Control("Band1"));
+    VCGraph* curve = dynamic_cast<VCGraph*>(Control("Curve"));
+    ASSERT_NE(nullptr, band);
+    EXPECT_EQ(curve, band->GetMarkerHome());
+    EXPECT_EQ(std::vector<CMarker_X*>{band}, curve->GetMarkers());
+    EXPECT_EQ(0u, band->GetIndex());
+    ASSERT_NE(nullptr, curve->m_graphData);
+    EXPECT_EQ("DrawLineStrip", curve->m_graphData->m_type);
+
+    std::vector<std::string> tabs;
+    for (const cControl_X* control : gui.GetTabOrder(false))
+        tabs.push_back(control->GetNamePtr());
+    EXPECT_EQ((std::vector<std::string>{"Power", "Mode", "Level", "Drive", "Tone"}), tabs);
+    EXPECT_EQ(2u, gui.GetTabOrder(true).size());
+
+    // What could not be built, and why.
+    const std::vector<std::string> expected = {
+        "no PNG_ 9999 (BadImage)",
+        "no PNG_ 199 (BadPng)",
+        "image id 70000 does not read (BadPng)",
+        "no parameter PARAM_NOPE (BadParam)",
+        "unknown RegisterType Sideways (BadParam)",
+        "no control of class Knobby (BadClass)",
+        "ControlRect missing or malformed (BadRect)",
+        "controller without a Class Type (NoClass)",
+    };
+    EXPECT_EQ(expected, gui.GetBuildTraces());
+}
+
+class OtherSubComponent : public GuiAtWork
+{
+protected:
+    OtherSubComponent() : GuiAtWork("TST2") {}
+};
+
+TEST_F(OtherSubComponent, ShowsOnlyItsOwnControllersOverABackgroundThatIsNotThere)
+{
+    ASSERT_EQ(2u, gui.GetNumControllers());
+    EXPECT_STREQ("Shared", gui.m_controls[0]->GetNamePtr());
+    EXPECT_STREQ("OnlyTwo", gui.m_controls[1]->GetNamePtr());
+    EXPECT_EQ(std::vector<std::string>{"image id 150041 does not read (background)"}, gui.GetBuildTraces());
+    // No background image: the view is black where no control stands.
+    EXPECT_EQ(0u, Pixel(80, 40));
+    EXPECT_EQ(kToggleOff, Pixel(20, 10));
+}
+
+TEST_F(GuiAtWork, DrawsEachControlInItsStateIntoTheBackBuffer)
+{
+    for (int i = 0; i < 100; ++i) {
+        // A curve at +4.5 dB (state 135 of the gain axis) over the whole axis.
+        VCPoint<short>& point = algorithm.m_params[kGraph].m_graph[eSetupA].at(i);
+        point.h = static_cast<short>(std::lround(kGraphPointsExtent * i / 99.0));
+        point.v = 135;
+    }
+    algorithm.m_params[kGraph].m_changeMark = eChangeMarkRedraw;
+    Idle();
+    Save("gui-controls-test.png");
+
+    struct Probe
+    {
+        const char* what;
+        short x, y;
+        uint32_t color;
+    };
+    const Probe probes[] = {
+        {"background", 5, 195, kBackground},
+        {"toggle off", 30, 20, kToggleOff},
+        {"slider thumb at 50 of 100", 20, 95, kThumb},
+        {"slider track above the thumb", 20, 60, kTrack},
+        {"knob frame 4 of 8 at 0 dB", 66, 56, KnobFrame(4)},
+        {"meter lit up to half", 165, 95, kMeterLit},
+        {"meter unlit above", 165, 45, kMeterUnlit},
+        {"radio button 0 on", 190, 80, kRadioOn},
+        {"radio button 1 off", 210, 80, kRadioOff},
+        {"graph background", 105, 115, kGraphBackground},
+        {"marker at 1 kHz and 0 dB", 191, 150, kMarker},
+        {"curve at +4.5 dB", 120, 130, kCurve},
+        {"text window's background", 101, 41, 0x000000},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(p.color, Pixel(p.x, p.y)) << p.what << std::hex << " got 0x" << Pixel(p.x, p.y);
+
+    // Texts: some pixels of the text windows are lit (the value of Tone, the label, the level).
+    auto litIn = [this](short left, short top, short right, short bottom, uint32_t background) {
+        int lit = 0;
+        for (short y = top; y < bottom; ++y)
+            for (short x = left; x < right; ++x)
+                lit += Pixel(x, y) != background ? 1 : 0;
+        return lit;
+    };
+    EXPECT_GT(litIn(100, 40, 148, 54, 0x000000), 5) << "Tone's value";
+    EXPECT_EQ(0, litIn(100, 40, 112, 54, 0x000000)) << "Tone's value is right-justified";
+    EXPECT_GT(litIn(250, 10, 310, 24, kBackground), 5) << "the label";
+    EXPECT_GT(litIn(2, 152, 42, 166, kBackground), 5) << "the level's value";
+    EXPECT_EQ("50 %", Control("Level")->m_valueText);
+    EXPECT_EQ("Hello", Control("Caption")->m_valueText);
+    EXPECT_EQ("Line", Control("Source")->m_valueText);
+}
+
+TEST_F(GuiAtWork, RedrawsOnlyWhatChangedAndShowsTheNewState)
+{
+    const uint64_t before = gui.m_redrawCount;
+    Idle();
+    EXPECT_EQ(before, gui.m_redrawCount) << "nothing changed, nothing drawn";
+
+    // A toggle's two states differ where their images differ; the slider's thumb moves.
+    algorithm.UpdateParamState(kPower, 1);
+    algorithm.UpdateParamState(kLevel, 80);
+    EXPECT_FALSE(gui.IsRedrawPending()) << "drawn at the next idle, through the change marks";
+    algorithm.DoIdle(1);
+    std::vector<VURect<short>> areas;
+    gui.FlushRedraw(&areas);
+    // The two toggles of the power, and the slider with its text: the knob beside them and the
+    // graph are not drawn.
+    EXPECT_EQ(3u, areas.size());
+    for (const VURect<short>& area : areas)
+        EXPECT_LE(area.right, 50) << area.left << "," << area.top;
+    gui.DoIdle();
+    EXPECT_EQ(kToggleOn, Pixel(30, 20));
+    EXPECT_EQ(kThumb, Pixel(20, 65));   // 145 - 80
+    EXPECT_EQ(kTrack, Pixel(20, 95));   // where the thumb was
+    EXPECT_EQ(kToggleOff, Pixel(80, 20)) << "the other toggle is left alone";
+    EXPECT_EQ(eChangeMarkNone, algorithm.m_params[kPower].m_changeMark);
+    EXPECT_GE(std::count(algorithm.refreshed.begin(), algorithm.refreshed.end(), kPower), 1);
+}
+
+TEST_F(GuiAtWork, ADisabledControlIsDrawnAsDisabledAndRefusesTheMouse)
+{
+    algorithm.m_params[kBypass].UpdateDisabledMode(true, eSetupA);
+    algorithm.m_params[kLevel].UpdateDisabledMode(true, eSetupA);
+    Idle();
+    Save("gui-controls-test-disabled.png");
+    EXPECT_TRUE(Control("Bypass")->IsDisabled());
+    EXPECT_EQ(kDisabledImage, Pixel(130, 20)) << "its disabled image";
+    EXPECT_EQ(Dimmed(kThumb), Pixel(20, 95)) << "dimmed, without a disabled image";
+    Click(130, 20);
+    Press(20, 95);
+    Move(20, 60);
+    Release(20, 60);
+    EXPECT_EQ(0.0, State(kBypass));
+    EXPECT_EQ(50.0, State(kLevel));
+    EXPECT_TRUE(algorithm.changed.empty());
+
+    algorithm.m_params[kLevel].UpdateDisabledMode(false, eSetupA);
+    Idle();
+    EXPECT_EQ(kThumb, Pixel(20, 95));
+    EXPECT_FALSE(Control("Level")->IsDisabled());
+}
+
+TEST_F(GuiAtWork, MouseMessagesToTheWindowChangeParametersThroughTheModel)
+{
+    // A toggle that changes on the press.
+    Press(20, 20);
+    EXPECT_EQ(1.0, State(kPower));
+    EXPECT_EQ(eChangeMarkRedraw, algorithm.m_params[kPower].m_changeMark);
+    EXPECT_EQ(std::vector<unsigned long>{kPower}, algorithm.changed);
+    Release(20, 20);
+    Idle();
+    EXPECT_EQ(eChangeMarkNone, algorithm.m_params[kPower].m_changeMark);
+    EXPECT_EQ(kToggleOn, Pixel(30, 20));
+
+    // A toggle that changes on the release, only when released over it.
+    Press(80, 20);
+    EXPECT_EQ(0.0, State(kMode));
+    Release(80, 20);
+    EXPECT_EQ(1.0, State(kMode));
+    Press(80, 20);
+    Move(200, 180);
+    Release(200, 180);
+    EXPECT_EQ(1.0, State(kMode));
+    Click(80, 20);
+    Click(80, 20);
+    EXPECT_EQ(0.0, State(kMode)) << "three states, then back to the first";
+
+    struct Drag
+    {
+        const char* what;
+        int fromX, fromY, toX, toY;
+        Param param;
+        double state;
+    };
+    const Drag drags[] = {
+        {"slider thumb up 20 of its 100 pixels", 20, 95, 20, 75, kLevel, 70},
+        {"slider beside the thumb moves the thumb there first", 20, 125, 20, 125, kLevel, 20},
+        {"knob up 50 of 200 pixels: a quarter of 48 states", 66, 56, 66, 6, kDrive, 36},
+        {"text knob down 100 pixels: half of 100 states", 120, 45, 120, 145, kTone, 0},
+        {"radio button 2", 230, 80, 230, 80, kChannel, 2},
+    };
+    for (const Drag& d : drags) {
+        algorithm.changed.clear();
+        Press(d.fromX, d.fromY);
+        for (int step = 1; step <= 5; ++step)
+            Move(d.fromX + (d.toX - d.fromX) * step / 5, d.fromY + (d.toY - d.fromY) * step / 5);
+        Release(d.toX, d.toY);
+        EXPECT_EQ(d.state, State(d.param)) << d.what;
+        EXPECT_FALSE(algorithm.changed.empty()) << d.what;
+        EXPECT_EQ(eChangeMarkRedraw, algorithm.m_params[d.param].m_changeMark) << d.what;
+    }
+    Idle();
+    EXPECT_EQ(kThumb, Pixel(20, 125)) << "the thumb drawn at 20";
+    EXPECT_EQ(KnobFrame(5), Pixel(66, 56)) << "the knob at +6 dB: frame 5.25 of 0 to 7";
+    EXPECT_EQ(kRadioOn, Pixel(230, 80));
+    EXPECT_EQ(kRadioOff, Pixel(190, 80));
+
+    // The wheel over a control steps its lead parameter (a fortieth of the range a notch).
+    Wheel(120, 45, 2);
+    EXPECT_NEAR(6.0, State(kTone), 1e-9);
+    Wheel(120, 45, -1);
+    EXPECT_NEAR(3.0, State(kTone), 1e-9);
+}
+
+TEST_F(GuiAtWork, MarkersMoveTheirBandsOnTheGraphsAxes)
+{
+    CMarker_X* band = dynamic_cast<CMarker_X*>(Control("Band1"));
+    ASSERT_NE(nullptr, band);
+    const VCPoint<short> center = band->GetCenter();
+    EXPECT_EQ(191, center.h);
+    EXPECT_EQ(150, center.v);
+    Press(center.h, center.v);
+    Idle();
+    EXPECT_EQ(kMarkerHeld, Pixel(center.h, center.v)) << "held";
+    Move(center.h - 40, center.v - 20);
+    Release(center.h - 40, center.v - 20);
+    Idle();
+    Save("gui-controls-test-marker.png");
+    // x 151 on a logarithmic axis of 159 pixels from x 100; y 130 on 180 states over 79 pixels
+    // from y 189 up.
+    const double expectedFreq = std::exp(std::log(16.0) + (151.0 - 100.0) / 159.0 * std::log(22000.0 / 16.0));
+    EXPECT_NEAR(expectedFreq, RealWorld(kBandFreq), expectedFreq * 0.01);
+    EXPECT_NEAR((189.0 - 130.0) / 79.0 * 180.0, State(kBandGain), 1.0);
+    // The marker stays selected: its second image.
+    EXPECT_EQ(kMarkerHeld, Pixel(band->GetCenter().h, band->GetCenter().v));
+    EXPECT_EQ(kGraphBackground, Pixel(center.h, center.v)) << "where it was";
+    EXPECT_NEAR(center.h - 40, band->GetCenter().h, 1);
+    EXPECT_NEAR(center.v - 20, band->GetCenter().v, 1);
+
+    // The wheel changes its Q; a band switched off dims its marker and holds it.
+    Wheel(band->GetCenter().h, band->GetCenter().v, 1);
+    EXPECT_GT(RealWorld(kBandQ), 1.0);
+    algorithm.UpdateParamState(kBandState, 0);
+    Idle();
+    EXPECT_EQ(Dimmed(kMarkerHeld), Pixel(band->GetCenter().h, band->GetCenter().v));
+    const double freq = RealWorld(kBandFreq);
+    Press(band->GetCenter().h, band->GetCenter().v);
+    Move(band->GetCenter().h + 30, band->GetCenter().v);
+    Release(band->GetCenter().h + 30, band->GetCenter().v);
+    EXPECT_EQ(freq, RealWorld(kBandFreq));
+}
+
+TEST_F(GuiAtWork, HoverShowsTheHoverImageAndLeavingTakesItAway)
+{
+    Move(20, 20, false);
+    Idle();
+    EXPECT_TRUE(Control("Power")->IsHovered());
+    // The half transparent white over the grey.
+    const uint32_t hovered = Pixel(30, 20);
+    EXPECT_NEAR(173, static_cast<int>(hovered & 0xFF), 2);
+    Move(200, 180, false);
+    Idle();
+    EXPECT_FALSE(Control("Power")->IsHovered());
+    EXPECT_EQ(kToggleOff, Pixel(30, 20));
+}
+
+TEST_F(GuiAtWork, KeysGoToTheSelectedControlAndTabMovesTheSelection)
+{
+    Click(20, 125);  // the slider, to 20
+    ASSERT_EQ(Control("Level"), gui.GetSelectedControl());
+    Key(VK_UP);
+    EXPECT_EQ(21.0, State(kLevel));
+    Key(VK_END);
+    EXPECT_EQ(100.0, State(kLevel));
+    Key(VK_TAB);
+    EXPECT_EQ(Control("Drive"), gui.GetSelectedControl());
+    Key(VK_DOWN);
+    EXPECT_EQ(23.0, State(kDrive));
+    Idle();
+    Save("gui-controls-test-selected.png");
+    EXPECT_NE(KnobFrame(3), Pixel(50, 40)) << "the selection frame over the knob's corner";
+
+    // Ctrl+Z and Ctrl+Y undo and redo the last changes (through the host's key call).
+    VCEventData undo;
+    undo.m_keyCode = 'Z';
+    undo.m_control = true;
+    bool handled = false;
+    gui.DoKey(nullptr, &undo, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(24.0, State(kDrive));
+    gui.DoKey(nullptr, &undo, handled);
+    EXPECT_EQ(21.0, State(kLevel)) << "back before the End key";
+    VCEventData redo = undo;
+    redo.m_keyCode = 'Y';
+    gui.DoKey(nullptr, &redo, handled);
+    EXPECT_EQ(100.0, State(kLevel));
+}
+
+TEST_F(GuiAtWork, UndoKeepsTheAlgorithmsUndoLevelOfChanges)
+{
+    voUndo::VTUndoManagerType* undo = gui.GetUndoManagerRef();
+    ASSERT_NE(nullptr, undo);
+    EXPECT_EQ(3, undo->getUndoLevel());
+    for (int i = 0; i < 4; ++i)
+        Click(20, 20);  // Power on, off, on, off
+    Click(230, 80);     // Channel 2
+    EXPECT_EQ(3u, undo->GetUndoStackSize());
+    EXPECT_EQ("Change Channel", undo->GetUndoCommandName(0));
+    EXPECT_TRUE(undo->IsDirty());
+    gui.System_ExecuteUndo(2);
+    EXPECT_EQ(0.0, State(kChannel));
+    EXPECT_EQ(1.0, State(kPower));
+    gui.System_ExecuteRedo(5);
+    EXPECT_EQ(2.0, State(kChannel));
+    EXPECT_EQ(0.0, State(kPower));
+
+    // A press that changes nothing makes no command; Alt+click resets, as one command.
+    Press(300, 195);
+    Release(300, 195);
+    EXPECT_EQ(3u, undo->GetUndoStackSize());
+    VCEventData alt;
+    alt.SetWhere(20, 95);
+    alt.m_alt = true;
+    alt.GetMouseButtonPressed()[eMouseButtonLeft] = true;
+    gui.DoMouseDown(nullptr, &alt);
+    gui.DoMouseUp(nullptr, &alt);
+    EXPECT_EQ(25.0, State(kLevel));
+    EXPECT_EQ("Change Level", undo->GetUndoCommandName(0));
+    gui.System_ExecuteReset();
+    EXPECT_EQ("Reset", undo->GetUndoCommandName(0));
+    gui.System_ExecuteUndo(1);
+    EXPECT_EQ(2.0, State(kChannel));
+}
+
+// Chooses the n-th item of the menu that opens, by keys, once its loop waits for input.
+LRESULT CALLBACK MenuChooser(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR downs)
+{
+    if (message == WM_ENTERIDLE && wParam == MSGF_MENU) {
+        for (DWORD_PTR i = 0; i < downs; ++i)
+            PostMessageA(window, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0);
+        RemoveWindowSubclass(window, MenuChooser, 1);
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+TEST_F(GuiAtWork, APopupsMenuChoosesItsItemAndTheMenuTakesTheRelease)
+{
+    CPopup_X* source = dynamic_cast<CPopup_X*>(Control("Source"));
+    ASSERT_NE(nullptr, source);
+    EXPECT_EQ(3, source->GetNumItems());
+    EXPECT_EQ("Aux", source->ItemText(2));
+    std::string text;
+    EXPECT_EQ(0, source->TranslateController(0.5, text));
+    EXPECT_EQ("Mic", text);
+
+    // Down twice: Line, then Mic (the separator is passed over).
+    SetWindowSubclass(host.child, MenuChooser, 1, 2);
+    Press(200, 48);
+    EXPECT_EQ(1.0, State(kSource));
+    EXPECT_FALSE(gui.IsTrackingMouse());
+    Release(200, 48);
+    Idle();
+    EXPECT_EQ("Mic", source->m_valueText);
+}
+
+TEST_F(GuiAtWork, ACopyOfTheGuiHoldsControlsOfItsOwn)
+{
+    CStandardGUI_X copy(gui);
+    ASSERT_EQ(gui.GetNumControllers(), copy.GetNumControllers());
+    for (size_t i = 0; i < copy.m_controls.size(); ++i) {
+        EXPECT_NE(gui.m_controls[i], copy.m_controls[i]);
+        EXPECT_EQ(typeid(*gui.m_controls[i]), typeid(*copy.m_controls[i]));
+        EXPECT_EQ(&copy, copy.m_controls[i]->GetGUI());
+        EXPECT_STREQ(gui.m_controls[i]->GetNamePtr(), copy.m_controls[i]->GetNamePtr());
+    }
+    CMarker_X* band = dynamic_cast<CMarker_X*>(copy.FindControl("Band1"));
+    ASSERT_NE(nullptr, band);
+    EXPECT_EQ(dynamic_cast<VCGraph*>(copy.FindControl("Curve")), band->GetMarkerHome());
+    EXPECT_EQ(copy.FindControl("Band1"), copy.FindControl("Curve")->GetDependents()[0]);
+    VCStaticText* window = copy.FindControl("Level")->m_paramData[0].GetValueWin();
+    EXPECT_NE(gui.FindControl("Level")->m_paramData[0].GetValueWin(), window);
+    EXPECT_NE(copy.m_textWindows.end(), std::find(copy.m_textWindows.begin(), copy.m_textWindows.end(), window));
+    EXPECT_EQ(&gui.m_algorithm->m_params, &copy.GetAlg()->m_params);
+
+    CStandardGUI_X assigned(&container);
+    assigned = gui;
+    EXPECT_EQ(gui.GetNumControllers(), assigned.GetNumControllers());
+    assigned = CStandardGUI_X(&container);
+    EXPECT_EQ(0u, assigned.GetNumControllers());
+}
+
+} // namespace

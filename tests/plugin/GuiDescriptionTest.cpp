@@ -1,0 +1,364 @@
+// The GUI description "XGUI" 1000 as the plug-in DLL carries it, parsed with the framework's
+// element model: every sub-component's window, background and controllers with their classes and
+// parameters, the keyboard orders, and every image the description names as a skin that decodes.
+#include <windows.h>
+#include <wincodec.h>
+#include <wrl/client.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PluginModule.h"
+#include "voXML.h"
+
+namespace {
+
+using Microsoft::WRL::ComPtr;
+using voXML::CXMLElement;
+
+constexpr int kNoImage = 150041;  // the background the description names for ZVVA and ZVVF
+
+std::string ResourceBytes(HMODULE module, const char* type, int id)
+{
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), type);
+    HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+    const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+    return bytes != nullptr ? std::string(static_cast<const char*>(bytes), SizeofResource(module, found))
+                            : std::string();
+}
+
+std::unique_ptr<CXMLElement> Parse(const std::string& text)
+{
+    voXML::CXMLTreeBuilder builder;
+    if (text.empty() || !builder.ParseDocument(text.data(), text.size()))
+        return nullptr;
+    return std::unique_ptr<CXMLElement>(builder.DetachRoot());
+}
+
+std::vector<const CXMLElement*> Children(const CXMLElement* element, const char* name)
+{
+    std::vector<const CXMLElement*> found;
+    if (element != nullptr)
+        for (const CXMLElement* child : element->GetChildren())
+            if (std::string(child->GetName()) == name)
+                found.push_back(child);
+    return found;
+}
+
+std::string Trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::string Text(const CXMLElement* element)
+{
+    return element != nullptr ? Trim(element->GetValue()) : std::string();
+}
+
+bool Names(const CXMLElement* element, const std::string& code)
+{
+    const char* list = element->FindAttribute("SubComp");
+    std::istringstream codes(list != nullptr ? list : "");
+    std::string each;
+    while (std::getline(codes, each, ';'))
+        if (Trim(each) == code)
+            return true;
+    return false;
+}
+
+// "0-1, 3-6, 9" as a set of numbers.
+std::set<int> Ranges(const std::string& text)
+{
+    std::set<int> numbers;
+    std::istringstream items(text);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+        const size_t dash = item.find('-');
+        const int first = std::atoi(item.substr(0, dash).c_str());
+        const int last = dash == std::string::npos ? first : std::atoi(item.substr(dash + 1).c_str());
+        for (int n = first; n <= last; ++n)
+            numbers.insert(n);
+    }
+    return numbers;
+}
+
+// "Toggle 14, VU 5" as class -> count.
+std::map<std::string, int> Classes(const std::string& text)
+{
+    std::map<std::string, int> classes;
+    std::istringstream items(text);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+        std::istringstream words(item);
+        std::string name;
+        int count = 0;
+        words >> name >> count;
+        classes[name] = count;
+    }
+    return classes;
+}
+
+class GuiDescription : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        module = LoadLibraryExA(plugintest::PluginPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(nullptr, module) << plugintest::PluginPath();
+        root = Parse(ResourceBytes(module, "XGUI", 1000)).release();
+        ASSERT_NE(nullptr, root);
+        std::unique_ptr<CXMLElement> params = Parse(ResourceBytes(module, "XPRM", 1000));
+        ASSERT_NE(nullptr, params);
+        for (const CXMLElement* param : Children(params.get(), "Parameter"))
+            paramIndex[param->FindAttribute("Name")] = static_cast<int>(paramIndex.size());
+        ASSERT_EQ(138u, paramIndex.size());
+    }
+    static void TearDownTestSuite()
+    {
+        delete root;
+        root = nullptr;
+        if (module != nullptr)
+            FreeLibrary(module);
+        module = nullptr;
+    }
+
+    static const CXMLElement* List(const char* name) { return root->FindChild(name); }
+    static std::vector<const CXMLElement*> Controllers(const std::string& code)
+    {
+        std::vector<const CXMLElement*> shown;
+        for (const CXMLElement* c : Children(List("Control_List"), "cCONTROLLER"))
+            if (Names(c, code))
+                shown.push_back(c);
+        return shown;
+    }
+    static std::string ClassOf(const CXMLElement* controller)
+    {
+        const CXMLElement* klass = controller->FindChild("Class");
+        const char* type = klass != nullptr ? klass->FindAttribute("Type") : nullptr;
+        return type != nullptr ? type : "";
+    }
+    static std::set<int> ParamsOf(const CXMLElement* controller)
+    {
+        std::set<int> bound;
+        for (const CXMLElement* param : Children(controller->FindChild("ParameterList"), "Param")) {
+            const auto found = paramIndex.find(param->FindAttribute("Name"));
+            EXPECT_NE(paramIndex.end(), found) << param->FindAttribute("Name");
+            if (found != paramIndex.end())
+                bound.insert(found->second);
+        }
+        return bound;
+    }
+
+    static HMODULE module;
+    static CXMLElement* root;
+    static std::map<std::string, int> paramIndex;
+};
+
+HMODULE GuiDescription::module = nullptr;
+CXMLElement* GuiDescription::root = nullptr;
+std::map<std::string, int> GuiDescription::paramIndex;
+
+TEST_F(GuiDescription, EverySubComponentHasItsWindowBackgroundControllersClassesAndParameters)
+{
+    struct Row
+    {
+        const char* codes;
+        const char* window;  // left top width height; null: none
+        const char* backgrounds;
+        int controllers;
+        const char* classes;
+        const char* params;
+    };
+    const Row rows[] = {
+        {"MNOX", "0 0 614 329", "16501", 25, "Toggle 14, VU 5, Slider 3, TextKnob 2, HyperlinkToggle 1",
+         "0-1, 3-6, 9-10, 48-49, 51-57, 60-64"},
+        {"MNOF", "0 0 719 408", "16502", 25, "Toggle 14, VU 5, Slider 3, TextKnob 2, HyperlinkToggle 1",
+         "0-1, 3-6, 9-10, 48-49, 51-57, 60-64"},
+        {"MNOB", "0 0 614 329", "16500", 36, "TextKnob 17, Toggle 10, Marker 5, Popup 2, HyperlinkToggle 1, Graph 1",
+         "0, 9-10, 21-49, 51, 54-57"},
+        {"MNOG", "0 0 719 408", "16503", 39, "TextKnob 17, Toggle 13, Marker 5, Popup 2, HyperlinkToggle 1, Graph 1",
+         "0, 9-10, 21-49, 51, 54-57"},
+        {"MNSA", "0 0 614 329", "15004", 10, "Toggle 7, TextKnob 2, HyperlinkToggle 1", "0, 10, 51, 54-57, 60-62"},
+        {"MNSB", "0 0 719 408", "16504", 10, "Toggle 7, TextKnob 2, HyperlinkToggle 1", "0, 10, 51, 54-57, 60-62"},
+        {"MNSE", "0 0 397 195", "15009", 10, "Toggle 7, TextKnob 2, HyperlinkToggle 1", "0, 10, 51, 54-57, 60-62"},
+        {"MNSF", "0 0 477 235", "16505", 10, "Toggle 7, TextKnob 2, HyperlinkToggle 1", "0, 10, 51, 54-57, 60-62"},
+        {"MNSG", "0 0 477 235", "16505", 10, "Toggle 7, TextKnob 2, HyperlinkToggle 1", "0, 10, 51, 54-57, 60-62"},
+        {"PXOT", "0 0 191 349", "16600", 7, "Toggle 4, VU 2, TooltipSlider 1", "11-12, 63-65, 67-68"},
+        {"QZKA", "0 0 650 679", "15000", 107,
+         "Toggle 37, TextKnob 36, Popup 13, Marker 10, RotationKnob 8, HyperlinkToggle 1, Slider 1, Graph 1",
+         "10-12, 21-46, 56-57, 63-64, 74-92, 94-118, 120-123, 125-127"},
+        {"QZKB", "0 0 650 679", "19000", 23, "Toggle 15, RotationKnob 5, HyperlinkToggle 1, RadioButton 1, TextKnob 1",
+         "8-12, 56-57, 63-64, 74, 84-85, 91, 123, 127-133, 135, 137"},
+        {"QZKC", "0 0 650 626", "19001", 93,
+         "Toggle 34, TextKnob 31, Popup 10, Marker 10, RotationKnob 5, HyperlinkToggle 1, Graph 1, RadioButton 1",
+         "8-12, 21-46, 56-57, 63-64, 74, 84-85, 87, 91, 94-118, 123, 128-133, 135"},
+        {"YWKA", "0 0 620 335", "15001", 18, "Toggle 10, Slider 4, TextKnob 2, HyperlinkToggle 1, RadioButton 1",
+         "0-6, 9-10, 50-58"},
+        {"ZLCA", "0 0 614 329", "10000", 5, "Toggle 4, TextKnob 1", "69-73"},
+        {"ZLCB", "0 0 719 408", "10010", 5, "Toggle 4, TextKnob 1", "69-73"},
+        {"ZLCC", "0 0 863 490", "10020", 5, "Toggle 4, TextKnob 1", "69-73"},
+        {"ZVKA", "0 0 620 335", "15002", 18, "Toggle 11, Slider 3, TextKnob 2, HyperlinkToggle 1, RadioButton 1",
+         "0-1, 3-6, 9-10, 48-57"},
+        {"ZVKF", "0 0 724 415", "15005", 18, "Toggle 11, Slider 3, TextKnob 2, HyperlinkToggle 1, RadioButton 1",
+         "0-1, 3-6, 9-10, 48-57"},
+        {"ZVKB", "0 0 620 335", "15003", 36, "TextKnob 17, Toggle 10, Marker 5, Popup 2, HyperlinkToggle 1, Graph 1",
+         "0, 9-10, 21-49, 51, 54-57"},
+        {"ZVKG", "0 0 724 415", "15006", 36, "TextKnob 17, Toggle 10, Marker 5, Popup 2, HyperlinkToggle 1, Graph 1",
+         "0, 9-10, 21-49, 51, 54-57"},
+        {"ZVLB", "0 0 614 329", "15008", 36, "TextKnob 17, Toggle 10, Marker 5, Popup 2, HyperlinkToggle 1, Graph 1",
+         "0, 9-10, 21-49, 51, 54-57"},
+        {"ZVLA", "0 0 614 329", "15007", 22, "Toggle 13, VU 3, Slider 3, TextKnob 2, HyperlinkToggle 1",
+         "0-2, 9-10, 48-49, 51-62"},
+        {"ZVLF", "0 0 719 408", "17000", 22, "Toggle 13, VU 3, Slider 3, TextKnob 2, HyperlinkToggle 1",
+         "0-2, 9-10, 48-49, 51-62"},
+        {"ZVLG", "0 0 719 408", "17001", 39, "TextKnob 17, Toggle 13, Marker 5, Popup 2, HyperlinkToggle 1, Graph 1",
+         "0, 9-10, 21-49, 51, 54-57"},
+        {"ZVVA", "0 0 620 335", "150041", 8, "Toggle 4, TextKnob 2, HyperlinkToggle 1, RadioButton 1",
+         "0, 10, 50-51, 54-57"},
+        {"ZVVF", "0 0 620 335", "150041", 8, "Toggle 4, TextKnob 2, HyperlinkToggle 1, RadioButton 1",
+         "0, 10, 50-51, 54-57"},
+        {"MNOI", nullptr, nullptr, 0, "", ""},
+        {"MNOJ", nullptr, nullptr, 0, "", ""},
+    };
+    for (const Row& row : rows) {
+        const std::string code = row.codes;
+        std::string window, background;
+        for (const CXMLElement* view : Children(List("ViewRect_List"), "ViewRect"))
+            if (window.empty() && Names(view, code))
+                window = Text(view->FindChild("Rect"));
+        for (const CXMLElement* bitmap : Children(List("Pict_List"), "Bitmap"))
+            if (background.empty() && Names(bitmap, code) && std::string(bitmap->FindAttribute("Type")) == "Base")
+                background = Text(bitmap);
+        EXPECT_EQ(row.window != nullptr ? row.window : "", window) << code;
+        EXPECT_EQ(row.backgrounds != nullptr ? row.backgrounds : "", background) << code;
+
+        const std::vector<const CXMLElement*> controllers = Controllers(code);
+        EXPECT_EQ(static_cast<size_t>(row.controllers), controllers.size()) << code;
+        std::map<std::string, int> classes;
+        std::set<int> params;
+        std::set<std::string> names;
+        for (const CXMLElement* c : controllers) {
+            ++classes[ClassOf(c)];
+            const std::set<int> bound = ParamsOf(c);
+            params.insert(bound.begin(), bound.end());
+            EXPECT_TRUE(names.insert(c->FindAttribute("Name")).second) << code << ": " << c->FindAttribute("Name");
+            if (ClassOf(c) == "HyperlinkToggle") {
+                EXPECT_STREQ("logo", c->FindAttribute("Name")) << code;
+                EXPECT_EQ(std::set<int>{10}, bound) << code;
+            }
+            if (ClassOf(c) == "TooltipSlider") {
+                EXPECT_STREQ("Volume", c->FindAttribute("Name")) << code;
+                EXPECT_EQ(std::set<int>{65}, bound) << code;
+            }
+        }
+        EXPECT_EQ(Classes(row.classes), classes) << code;
+        EXPECT_EQ(Ranges(row.params), params) << code;
+    }
+}
+
+TEST_F(GuiDescription, HoldsItsControllersByClassAndBothKeyboardOrders)
+{
+    const std::map<std::string, int> expected = {
+        {"Toggle", 259}, {"TextKnob", 189}, {"Marker", 50}, {"Popup", 35}, {"Slider", 23}, {"VU", 18},
+        {"RotationKnob", 18}, {"HyperlinkToggle", 16}, {"Graph", 8}, {"RadioButton", 6}, {"TooltipSlider", 1}};
+    std::map<std::string, int> classes;
+    std::set<std::string> named;
+    const std::vector<const CXMLElement*> all = Children(List("Control_List"), "cCONTROLLER");
+    for (const CXMLElement* c : all) {
+        ++classes[ClassOf(c)];
+        named.insert(c->FindAttribute("Name"));
+    }
+    EXPECT_EQ(623u, all.size());
+    EXPECT_EQ(expected, classes);
+    EXPECT_STREQ("3", root->FindAttribute("version"));
+    EXPECT_STREQ("3", List("Control_List")->FindAttribute("version"));
+
+    for (const char* order : {"TabHORIZ", "TabVERT"}) {
+        const std::vector<const CXMLElement*> entries = Children(List("TabOrder_List")->FindChild(order), "Control");
+        EXPECT_EQ(86u, entries.size()) << order;
+        for (const CXMLElement* entry : entries)
+            EXPECT_EQ(1u, named.count(Text(entry))) << order << ": " << Text(entry);
+    }
+}
+
+// Every image id the description names, anywhere.
+void CollectImages(const CXMLElement* element, std::set<int>& ids)
+{
+    static const std::set<std::string> imageElements = {"Bitmap", "BitmapSequence", "EraseBitmap", "Image"};
+    if (imageElements.count(element->GetName()) != 0)
+        ids.insert(std::atoi(Text(element).c_str()));
+    for (const CXMLElement* child : element->GetChildren())
+        CollectImages(child, ids);
+}
+
+BOOL CALLBACK AddName(HMODULE, LPCSTR, LPSTR name, LONG_PTR ids)
+{
+    if (IS_INTRESOURCE(name))
+        reinterpret_cast<std::set<int>*>(ids)->insert(static_cast<int>(reinterpret_cast<ULONG_PTR>(name)));
+    return TRUE;
+}
+
+// Decodes a PNG with WIC to 32-bit pixels; answers its size, or 0 x 0 when it does not decode.
+SIZE Decode(IWICImagingFactory* factory, const std::string& bytes)
+{
+    ComPtr<IWICStream> stream;
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    ComPtr<IWICFormatConverter> converter;
+    UINT width = 0, height = 0;
+    if (FAILED(factory->CreateStream(&stream)) ||
+        FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
+                                            static_cast<DWORD>(bytes.size()))) ||
+        FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder)) ||
+        FAILED(decoder->GetFrame(0, &frame)) || FAILED(frame->GetSize(&width, &height)) ||
+        FAILED(factory->CreateFormatConverter(&converter)) ||
+        FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0,
+                                     WICBitmapPaletteTypeCustom)))
+        return SIZE{0, 0};
+    std::vector<BYTE> pixels(static_cast<size_t>(width) * height * 4);
+    if (FAILED(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(pixels.size()), pixels.data())))
+        return SIZE{0, 0};
+    return SIZE{static_cast<LONG>(width), static_cast<LONG>(height)};
+}
+
+TEST_F(GuiDescription, EveryImageItNamesIsASkinThatDecodes)
+{
+    std::set<int> named;
+    CollectImages(root, named);
+    EXPECT_EQ(1u, named.count(kNoImage));
+    named.erase(kNoImage);
+
+    std::set<int> skins;
+    EnumResourceNamesA(module, "PNG_", &AddName, reinterpret_cast<LONG_PTR>(&skins));
+    EXPECT_EQ(600u, skins.size());
+    ASSERT_FALSE(skins.empty());
+    EXPECT_EQ(102, *skins.begin());
+    EXPECT_EQ(20002, *skins.rbegin());
+    EXPECT_EQ(0u, skins.count(kNoImage));
+    for (int id : named)
+        EXPECT_EQ(1u, skins.count(id)) << "image " << id << " is named but missing";
+
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    {
+        ComPtr<IWICImagingFactory> factory;
+        ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                               IID_PPV_ARGS(&factory))));
+        for (int id : skins) {
+            const SIZE size = Decode(factory.Get(), ResourceBytes(module, "PNG_", id));
+            EXPECT_GT(size.cx, 0) << "image " << id;
+            EXPECT_GT(size.cy, 0) << "image " << id;
+        }
+    }
+    CoUninitialize();
+}
+
+} // namespace

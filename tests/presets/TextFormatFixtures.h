@@ -1,0 +1,73 @@
+// Texts of the preset formats that the text readers take, made from images written by the image
+// writers: hex lists of driver setup texts and value lines of registry exports.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ImageBytes.h"
+#include "OxilAudioPresetSet.h"
+
+namespace fixtures {
+
+inline Bytes LegacyImageOf(const COxilAudioPresetSet& set)
+{
+    Bytes image;
+    set.WriteLegacyBinary(image);
+    return image;
+}
+
+inline Bytes TaggedImageOf(const COxilAudioPresetSet& set)
+{
+    Bytes image;
+    set.WriteBinary(image);
+    return image;
+}
+
+inline Bytes BytesOf(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+// "4d,4e,4f" for the bytes 0x4D 0x4E 0x4F.
+inline std::string HexList(const Bytes& bytes)
+{
+    std::string text;
+    char hex[4];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(hex, sizeof(hex), "%02x", bytes[i]);
+        text += (i == 0 ? "" : ",") + std::string(hex);
+    }
+    return text;
+}
+
+// A binary value as an exported registry file writes it: 25 bytes a line, each line but the last
+// ending in ",\" and the next one indented by two blanks.
+inline std::string ExportedBinaryValue(const std::string& valueName, const Bytes& bytes)
+{
+    std::string text = "\"" + valueName + "\"=hex:";
+    for (size_t at = 0; at < bytes.size(); at += 25) {
+        const size_t count = bytes.size() - at < 25 ? bytes.size() - at : 25;
+        text += HexList(Bytes(bytes.begin() + at, bytes.begin() + at + count));
+        if (at + count < bytes.size())
+            text += ",\\\r\n  ";
+    }
+    return text + "\r\n";
+}
+
+// The bytes of a double as the eight hex numbers of an exported REG_BINARY value, lowest first.
+inline std::string DoubleHex(double value)
+{
+    Bytes bytes(8);
+    uint64_t bits = 0;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
+    return HexList(bytes);
+}
+
+} // namespace fixtures
