@@ -15,6 +15,7 @@
 #include "OxilAudioPresetSet.h"
 #include "PresetImageFixtures.h"
 #include "SmallPluginAlgorithm.h"
+#include "TextFormatFixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -68,8 +69,20 @@ COxilAudioPresetSet EditionSet(uint32_t productType, int outputs, int sounds)
     return set;
 }
 
-template <typename Write>
-void WriteSets(SeedFolder& folder, Write write)
+using ImageWriter = bool (*)(const COxilAudioPresetSet&, std::vector<uint8_t>&);
+
+bool TaggedImage(const COxilAudioPresetSet& set, std::vector<uint8_t>& image)
+{
+    return set.WriteBinary(image);
+}
+
+bool LegacyImage(const COxilAudioPresetSet& set, std::vector<uint8_t>& image)
+{
+    return set.WriteLegacyBinary(image);
+}
+
+// A few sets as the writer's images, named with the prefix.
+void WriteSets(SeedFolder& folder, const std::string& prefix, ImageWriter write)
 {
     const struct {
         const char* name;
@@ -83,8 +96,42 @@ void WriteSets(SeedFolder& folder, Write write)
     for (const auto& entry : sets) {
         std::vector<uint8_t> image;
         if (write(entry.set, image))
-            folder.Write(entry.name, image);
+            folder.Write(prefix + entry.name, image);
     }
+}
+
+// Driver setup texts of both vendors: Morvane's hex lists of legacy images, Volquin's value lines
+// of the values of a set's presets.
+void WriteDriverTexts(SeedFolder& folder)
+{
+    const std::string marker = "HKR,EffectSettings,MNVORLA20,1,";
+    folder.Write("morvane.inf", "[Version]\r\nSignature=\"$Windows NT$\"\r\n\r\n[CusEffectSettings1F.AddReg]\r\n" + marker +
+                                    fixtures::HexList(fixtures::LegacyImageOf(fixtures::FullSet())) +
+                                    "\r\n\r\n[CusEffectSettings2.AddReg]\r\n" + marker +
+                                    fixtures::HexList(fixtures::LegacyImageOf(EditionSet(4, 1, 2))) + "\r\n");
+    std::string volquin = "[Volquin.AddReg]\r\n";
+    for (const auto& preset : fixtures::FullSet().presets)
+        for (size_t i = 0; i < preset->paramIds.size(); ++i)
+            volquin += "HKLM,SOFTWARE\\Volquin\\OXIL\\" + (preset->name.empty() ? "Unnamed" : preset->name) + "," +
+                       std::to_string(preset->paramIds[i]) + ",0x1," + fixtures::DoubleHex(preset->paramValues[i]) +
+                       "\r\n";
+    folder.Write("volquin.inf", volquin);
+}
+
+// A registry export of the presets-default key, with a tagged and a legacy image, and of a mode
+// key with its "Param%u" values.
+void WriteRegistryExport(SeedFolder& folder)
+{
+    const COxilAudioPresetSet set = fixtures::FullSet();
+    folder.Write("export.reg",
+                 "Windows Registry Editor Version 5.00\r\n\r\n"
+                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorla Audio\\OxilAudio\\Presets\\Default]\r\n" +
+                     fixtures::ExportedBinaryValue("DefaultPreset", fixtures::TaggedImageOf(set)) +
+                     fixtures::ExportedBinaryValue("DefaultPreset1", fixtures::LegacyImageOf(set)) +
+                     "\"Other\"=dword:00000001\r\n\r\n"
+                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorla Audio\\OxilAudio\\Endpoint\\Mode 0,1,0]\r\n"
+                     "\"Param7\"=hex:" + fixtures::DoubleHex(0.5) + "\r\n\"Param300\"=hex:" + fixtures::DoubleHex(-2.0) +
+                     "\r\n");
 }
 
 void WriteMessages(SeedFolder& folder)
@@ -169,11 +216,21 @@ int main(int argc, char** argv)
     const fs::path seeds = argv[2];
 
     SeedFolder tagged(seeds, "fuzz_tagged_image");
-    WriteSets(tagged, [](const COxilAudioPresetSet& set, std::vector<uint8_t>& image) { return set.WriteBinary(image); });
+    WriteSets(tagged, "", TaggedImage);
     SeedFolder validators(seeds, "fuzz_validators");
-    WriteSets(validators, [](const COxilAudioPresetSet& set, std::vector<uint8_t>& image) { return set.WriteBinary(image); });
+    WriteSets(validators, "", TaggedImage);
     SeedFolder legacy(seeds, "fuzz_legacy_image");
-    WriteSets(legacy, [](const COxilAudioPresetSet& set, std::vector<uint8_t>& image) { return set.WriteLegacyBinary(image); });
+    WriteSets(legacy, "", LegacyImage);
+
+    SeedFolder inf(seeds, "fuzz_inf_readers");
+    WriteDriverTexts(inf);
+    SeedFolder registry(seeds, "fuzz_registry_export");
+    WriteRegistryExport(registry);
+    SeedFolder multi(seeds, "fuzz_multi_format");
+    WriteDriverTexts(multi);
+    WriteRegistryExport(multi);
+    WriteSets(multi, "tagged-", TaggedImage);
+    WriteSets(multi, "legacy-", LegacyImage);
 
     SeedFolder messages(seeds, "fuzz_channel_messages");
     WriteMessages(messages);
@@ -191,7 +248,7 @@ int main(int argc, char** argv)
     for (const char* example : {"*|*|0,3-4|27", "*|*|3-5|27, 153", "0-1|0-2|0-3", "1-6|*|0,5|27", " *|1|2|3|4"})
         patterns.Write("example-" + std::to_string(++n), std::string(example));
 
-    const SeedFolder* folders[] = {&tagged, &validators, &legacy, &messages, &state, &lists, &patterns};
+    const SeedFolder* folders[] = {&tagged, &validators, &legacy, &inf, &registry, &multi, &messages, &state, &lists, &patterns};
     for (const SeedFolder* folder : folders)
         if (folder->Count() == 0) {
             std::fprintf(stderr, "fuzz_seeds: a target got no seeds\n");
