@@ -20,6 +20,7 @@ import png  # noqa: E402
 import skins  # noqa: E402
 import winres  # noqa: E402
 import xgui  # noqa: E402
+from canvas import Canvas  # noqa: E402
 from xgui import Placed, TextWindow  # noqa: E402
 
 # Image ids. The backgrounds keep the ids of their pages; the control art of each drawing scale
@@ -40,10 +41,13 @@ LABEL_PARAMS = {"PARAM_LABEL_SOUNDMODE_MUSIC", "PARAM_LABEL_SOUNDMODE_CINEMA", "
                 "PARAM_PRESET_CHANGE_NOTIFICATION", "PARAM_PARAMETER_CHANGE_NOTIFICATION",
                 "PARAM_DISABLED_RADIO_BUTTONS"}
 MOMENTARY_ART = {"button", "arrow", "titlebutton"}
-# Toggles whose look for "disabled" is drawn (others are dimmed by the framework), and those that
-# show a pressed look while the button is held on them (besides the push buttons).
-DISABLED_ART = {"button", "switch", "tab", "segment", "power", "arrow", "chip", "pin"}
-PRESSED_ART = {"power", "segment", "pin"}
+# The shape of each kind's face, for the washes drawn over it under the mouse and while pressed:
+# round, or the corner radius at scale 1.
+SHAPES = {"button": "4", "tab": "4", "arrow": "4", "segment": "4", "logo": "3", "switch": "3", "chip": "3",
+          "popup": "3", "power": "round", "titlebutton": "round", "pin": "round", "brand": "6"}
+WASHES = {"hover": (skins.WHITE, 34), "pressed": ((0, 0, 0, 255), 80)}
+# The dimming over a page's content while the endpoint cannot be processed.
+LAYER_WASH = (0, 0, 0, 150)
 
 
 class GenerationError(Exception):
@@ -71,6 +75,21 @@ class Images:
         self.canvases[image] = canvas
         return image
 
+    def listing(self, pages):
+        """One line per image: its id, its size and what it shows (for people looking for an image)."""
+        what = {image: key for key, image in self.ids.items()}
+        for page in pages.values():
+            what.setdefault(page.background, ("background", page.code))
+        what.setdefault(ABOUT_ID, ("about",))
+        what.setdefault(BLANK_ID, ("clear",))
+        lines = []
+        for image in sorted(self.canvases):
+            canvas = self.canvases[image]
+            key = what.get(image, ("?",))
+            lines.append("%5d %4dx%-4d %s" % (image, canvas.width, canvas.height,
+                                             " ".join(str(k) for k in key if k != ())))
+        return "\n".join(lines) + "\n"
+
     def fixed(self, image, canvas):
         if image in self.canvases:
             raise GenerationError("image %d made twice" % image)
@@ -94,6 +113,8 @@ class Generator:
         self.placed = []
         self.layers = []
         self.pages = model.pages
+        self.blank = self.images.fixed(BLANK_ID, Canvas(1, 1))
+        self.images.fixed(ABOUT_ID, skins.about(1.0, None).images["image"])
 
     # Art ----------------------------------------------------------------------------------
     def art(self, kind, args, scale, size):
@@ -108,16 +129,22 @@ class Generator:
             raise GenerationError("no image block for scale %s" % scale)
         return self.images.add((kind, args, scale, art.size, role), art.images[role], block)
 
-    def derived(self, kind, args, scale, art, role, look, make):
-        """An image made from one of the art's images (its pressed or disabled look)."""
-        key = (kind, args, scale, art.size, role, look)
+    def wash(self, p, kind, scale, use):
+        """A see-through wash of the controller's shape (use: hover or pressed), once for each size."""
+        w, h = p.rect[2], p.rect[3]
+        shape = SHAPES.get(kind, "3")
+        key = (use, "wash", scale, (w, h), "round" if shape == "round" else "corner " + shape)
         if key not in self.images.ids:
-            return self.images.add(key, make(art.images[role]), scale)
+            return self.images.add(key, skins.tint(w, h, scale, shape, *WASHES[use]), scale)
         return self.images.ids[key]
+
+    def hover_and_pressed(self, p, kind, scale, hover=None):
+        p.bitmap_list.append(("Hover", hover if hover is not None else self.wash(p, kind, scale, "hover")))
+        p.bitmap_list.append(("Pressed", self.wash(p, kind, scale, "pressed")))
 
     def focus(self, p, scale, round_):
         w, h = p.rect[2], p.rect[3]
-        key = ("focus", scale, w, h, round_)
+        key = ("selected", "ring" if round_ else "frame", scale, (w, h))
         if key not in self.images.ids:
             return self.images.add(key, skins.focus_ring(w, h, scale, round_), scale)
         return self.images.ids[key]
@@ -175,9 +202,12 @@ class Generator:
         p = Placed(c, list(codes), rect)
         p.transform = transform
         self.fill(p, kind, args, s, size, art)
-        # A controller that a click or Tab selects shows a ring of its own size while selected.
+        # A controller that takes the mouse shows a ring of its own size while it is selected; one
+        # that only shows something (a layer, a meter, a label) shows no frame when a click selects it.
         if "DisplayCursor" in p.flags:
             p.bitmap_list.append(("Selected", self.focus(p, s, p.klass == "RotationKnob" or kind == "power")))
+        else:
+            p.bitmap_list.append(("Selected", self.blank))
         self.placed.append(p)
 
     def text_window(self, p, s, where_default, erase=None):
@@ -188,7 +218,7 @@ class Generator:
         x, y, w, h = p.rect
         size = int(round(float(c.options.get("font", "10" if where == "inside" else "11")) * s))
         line = int(round(size * 1.4))
-        width = int(round(float(c.options.get("valuew", "0")) * s)) or w + int(round(20 * s))
+        width = int(round(float(c.options.get("valuew", "0")) * s)) or w + int(round(36 * s))
         if where == "inside":
             rect = (x, y, w, h)
         elif where == "below":
@@ -232,17 +262,11 @@ class Generator:
                 p.sequence = (image("sequence"), art.steps)
             else:
                 p.class_images = [image("off"), image("on")]
-            if "hover" in art.images and (momentary or klass == "HyperlinkToggle" or "hover" in c.options):
-                p.bitmap_list.append(("Hover", image("hover")))
-            if momentary or kind in PRESSED_ART:
-                p.bitmap_list.append(("Pressed", self.derived(kind, args, s, art, "on", "pressed",
-                                                              lambda i: skins.pressed_look(i, s))))
-            if "disabled" in art.images:
-                disabled = art.images["disabled"]
-                p.bitmap_list.append(("Disabled", self.blank if disabled.width == 1 else image("disabled")))
-            elif kind in DISABLED_ART:
-                p.bitmap_list.append(("Disabled", self.derived(kind, args, s, art, "off", "disabled",
-                                                               skins.disabled_look)))
+            if kind == "brand":
+                # A launcher's logos only show which edition this is.
+                self.bind(p, ["CanDisable"])
+                return
+            self.hover_and_pressed(p, kind, s, image("hover") if "hover" in art.images else None)
             p.flags = ["DisplayCursor"]
             self.bind(p, ["MouseUp" if momentary else "MouseDown", "CanDisable"])
         elif klass in ("Slider", "TooltipSlider"):
@@ -251,6 +275,7 @@ class Generator:
             vertical = (args[0] if args else "vertical") == "vertical"
             p.direction = "Vertical" if vertical else "Horizontal"
             p.flags = ["Automatable", "DisplayCursor"]
+            p.bitmap_list.append(("Hover", self.wash(p, kind, s, "hover")))
             window = self.text_window(p, s, "none")
             self.bind(p, ["MouseVertical" if vertical else "MouseHorizontal", "OptionReset", "CanDisable"], window)
         elif klass == "RotationKnob":
@@ -261,6 +286,7 @@ class Generator:
                 self.bind(p, ["None"], window)
             else:
                 p.flags = ["Automatable", "DisplayCursor"]
+                self.hover_and_pressed(p, "power", s)
                 self.bind(p, ["MouseVertical", "OptionReset", "CanDisable"], window)
         elif klass == "TextKnob":
             erase = image("erase") if "erase" in art.images else None
@@ -272,6 +298,7 @@ class Generator:
             else:
                 p.direction = "Vertical"
                 p.flags = ["Automatable", "DisplayCursor"]
+                self.hover_and_pressed(p, kind, s)
                 self.bind(p, ["MouseVertical", "OptionReset", "CanDisable"], window)
         elif klass == "VU":
             if art.steps:
@@ -285,13 +312,13 @@ class Generator:
             self.bind(p, ["None"])
         elif klass == "Popup":
             p.class_images = [image("face")]
-            p.bitmap_list = [("Hover", image("hover")), ("Disabled", image("disabled"))]
+            self.hover_and_pressed(p, kind, s)
             p.menu = [item for item in c.options.get("menu", "").split("|") if item]
             if not p.menu:
                 raise GenerationError("%s: a pop-up needs its menu" % c.where)
             x, y, w, h = p.rect
-            window = TextWindow((x + int(round(5 * s)), y, w - int(round(16 * s)), h), int(round(10 * s)),
-                                skins.TEXT, "Left")
+            window = TextWindow((x + int(round(4 * s)), y, w - int(round(13 * s)), h),
+                                int(round(float(c.options.get("font", "10")) * s)), skins.TEXT, "Left")
             p.flags = ["DisplayCursor"]
             self.bind(p, ["PopUp", "CanDisable"], window)
         elif klass == "RadioButton":
@@ -299,6 +326,7 @@ class Generator:
             cols, rows = art.areas["divisions"]
             p.class_data = [("NumHorizDivisions", cols), ("NumVertDivisions", rows)]
             p.flags = ["DisplayCursor"]
+            self.hover_and_pressed(p, "button", s)
             self.bind(p, ["RadioButton", "CanDisable"])
         elif klass == "Marker":
             p.class_images = [image("normal"), image("selected")]
@@ -357,20 +385,23 @@ class Generator:
                                       % (page.where, code, page.background))
 
     def render_layers(self):
+        """A layer dims the content under it while it is enabled; disabled (the usual case) it draws
+        the page's background under it again over that. On a page without a background image the
+        layer carries the page's art itself."""
         for p in self.layers:
             page = self.pages[p.codes[0]]
             x, y, w, h = p.rect
             face = self.page_art[p.codes[0]].crop(x, y, w, h)
-            dim = face.copy()
-            dim.scale_rgb(0.42)
-            key = ("layer",) + tuple(p.codes)
-            normal = self.images.add(key + ("dim",), dim, "layer")
+            key = ("layer", tuple(p.codes), tuple(p.rect))
             if page.background == MISSING_BACKGROUND:
-                hidden = self.images.add(key + ("face",), face, "layer")
+                dim = face.copy()
+                dim.scale_rgb(0.42)
+                normal = self.images.add(key + ("dim",), dim, "layer")
             else:
-                hidden = self.blank
+                wash = ("layer wash", w, h)
+                normal = self.images.ids.get(wash) or self.images.add(wash, Canvas(w, h, LAYER_WASH), "layer")
             p.class_images = [normal, normal]
-            p.bitmap_list = [("Disabled", hidden)]
+            p.bitmap_list = [("Disabled", self.images.add(key + ("face",), face, "layer"))]
 
     # Checks ---------------------------------------------------------------------------------
     def check(self):
@@ -424,8 +455,6 @@ def main():
     try:
         model = layout.read([os.path.join(options.layouts, n) for n in names])
         generator = Generator(model)
-        generator.blank = generator.images.fixed(BLANK_ID, skins.layerblank(1.0, None).images["image"])
-        generator.images.fixed(ABOUT_ID, skins.about(1.0, None).images["image"])
         generator.place_all()
         generator.render_pages()
         generator.render_layers()
@@ -461,6 +490,7 @@ def main():
     script = ["// Made by tools/gui/generate.py from resources/gui: do not edit.",
               "// Contents %s" % digest.hexdigest()] + [line for line, _, _ in made]
     _write_if_changed(os.path.join(out, "GeneratedResources.rc"), ("\n".join(script) + "\n").encode())
+    _write_if_changed(os.path.join(out, "Images.txt"), generator.images.listing(model.pages).encode())
     if options.summary:
         print(summary(generator))
     print("generate.py: %d controllers, %d images in %.1f s" % (len(generator.placed), len(generator.images.canvases),

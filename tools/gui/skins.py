@@ -74,21 +74,18 @@ def _fit_width(text, size, s, minimum):
 
 # Buttons and toggles ----------------------------------------------------------------------------
 def button(s, size, text="", width=None, lit="1"):
-    """A push button: at rest, lit, and lighter under the mouse. It is lit at state 1, or at
-    state 0 with lit 0."""
+    """A push button: at rest and lit. It is lit at state 1, or at state 0 with lit 0."""
     ts = text_size(7.5, s)
     w, h = size or (px(float(width), s) if width else _fit_width(text, ts, s, px(40, s)), px(20, s))
     r = 4 * s
-    off, on, hover = Canvas(w, h), Canvas(w, h), Canvas(w, h)
+    off, on = Canvas(w, h), Canvas(w, h)
     _face(off, w, h, r, FACE_TOP, FACE, FACE_LINE)
     _label(off, w, h, text, ts, TEXT)
     _face(on, w, h, r, ACCENT_DARK, shade(ACCENT_DARK, 0.8), ACCENT_MID)
     _label(on, w, h, text, ts, WHITE)
-    _face(hover, w, h, r, shade(FACE_TOP, 1.2), shade(FACE, 1.2), shade(FACE_LINE, 1.3))
-    _label(hover, w, h, text, ts, WHITE)
     if lit == "0":
         off, on = on, off
-    return Art((w, h), off=off, on=on, hover=hover)
+    return Art((w, h), off=off, on=on)
 
 
 def switch(s, size, text="ON", width=None):
@@ -114,14 +111,12 @@ def tab(s, size, text=""):
     """A page tab: dim when off, lit with a bar under it when on."""
     ts = text_size(8, s)
     w, h = size or (_fit_width(text, ts, s, px(56, s)), px(22, s))
-    off, on, hover = Canvas(w, h), Canvas(w, h), Canvas(w, h)
+    off, on = Canvas(w, h), Canvas(w, h)
     _label(off, w, h - 3 * s, text, ts, DIM)
     on.round_rect(0, 0, w, h, 4 * s, with_alpha(ACCENT_DARK, 110))
     on.rect(px(6, s), h - px(3, s), w - px(6, s), h - px(1, s), ACCENT)
     _label(on, w, h - 3 * s, text, ts, WHITE)
-    hover.round_rect(0, 0, w, h, 4 * s, with_alpha(FACE_TOP, 160))
-    _label(hover, w, h - 3 * s, text, ts, TEXT)
-    return Art((w, h), off=off, on=on, hover=hover)
+    return Art((w, h), off=off, on=on)
 
 
 def segment(s, size, text="", side="left", lit="1"):
@@ -166,9 +161,7 @@ def arrow(s, size, direction="right"):
     w, h = size or (px(20, s), px(20, s))
     images = {}
     for state, (top, bottom, line, glyph) in (("off", (FACE_TOP, FACE, FACE_LINE, TEXT)),
-                                              ("on", (ACCENT_DARK, shade(ACCENT_DARK, 0.8), ACCENT_MID, WHITE)),
-                                              ("hover", (shade(FACE_TOP, 1.2), shade(FACE, 1.2),
-                                                         shade(FACE_LINE, 1.3), WHITE))):
+                                              ("on", (ACCENT_DARK, shade(ACCENT_DARK, 0.8), ACCENT_MID, WHITE))):
         c = Canvas(w, h)
         _face(c, w, h, 4 * s, top, bottom, line)
         k = 1 if direction == "right" else -1
@@ -227,11 +220,6 @@ def chip(s, size, text="", band="1"):
     return Art((w, h), off=off, on=on)
 
 
-def layerblank(s, size):
-    """A fully clear image: what a hidden layer draws."""
-    return Art((1, 1), image=Canvas(1, 1))
-
-
 # Logos ------------------------------------------------------------------------------------------
 PRODUCTS = {
     "arvento": ("OXILAUDIO", "ARVENTO"),
@@ -278,8 +266,7 @@ def logo(s, size, product="arvento"):
 
 
 def brand(s, size, product="arvento"):
-    """A launcher's large logo, centred in its size: shown while its edition is the variant's
-    (enabled), clear while it is disabled."""
+    """A launcher's large logo, centred in its size (the framework dims it while it is disabled)."""
     probe = Canvas(1, 1)
     ts = text_size(22, s)
     natural = _wordmark(probe, 0, 0, product, ts, s, ACCENT, TEXT)
@@ -290,7 +277,7 @@ def brand(s, size, product="arvento"):
         natural = _wordmark(probe, 0, 0, product, ts, s, ACCENT, TEXT)
     c = Canvas(w, h)
     _wordmark(c, (w - natural) / 2.0, (h - ts) / 2.0, product, ts, s, ACCENT, TEXT)
-    return Art((w, h), off=c, on=c, disabled=Canvas(1, 1))
+    return Art((w, h), off=c, on=c)
 
 
 def about(s, size):
@@ -413,22 +400,22 @@ def _level_colors(f):
     return GREEN if f < 0.7 else AMBER if f < 0.9 else RED
 
 
-def meter(s, size, orientation="vertical", palette="level", cover=None):
-    """A level meter: unlit and lit bars of LED segments; the framework reveals the lit one up to
-    the level. With cover "glass", also a glass front drawn over it."""
+def meter(s, size, orientation="vertical", palette="level"):
+    """A level meter: unlit and lit bars of LED segments (the framework reveals the lit one up to
+    the level), and a glass front drawn over it."""
     vertical = orientation == "vertical"
     w, h = size or ((px(8, s), px(120, s)) if vertical else (px(120, s), px(8, s)))
     colors = _level_colors if palette == "level" else (lambda f: mix(ACCENT_MID, ACCENT, f))
     unlit, lit = Canvas(w, h, INSET), Canvas(w, h, INSET)
     _segments(unlit, w, h, False, colors, vertical)
     _segments(lit, w, h, True, colors, vertical)
-    art = Art((w, h), unlit=unlit, lit=lit)
-    if cover == "glass":
-        glass = Canvas(w, h)
-        glass.round_frame(0, 0, w, h, 2 * s, 1.0, with_alpha(WHITE, 40))
+    glass = Canvas(w, h)
+    glass.round_frame(0, 0, w, h, 2 * s, 1.0, with_alpha(WHITE, 40))
+    if vertical:
         glass.rect(1, 1, max(2, w // 3), h - 1, with_alpha(WHITE, 28))
-        art.images["glass"] = glass
-    return art
+    else:
+        glass.rect(1, 1, w - 1, max(2, h // 3), with_alpha(WHITE, 28))
+    return Art((w, h), unlit=unlit, lit=lit, glass=glass)
 
 
 def clip(s, size, frames="31"):
@@ -498,21 +485,14 @@ def plain(s, size):
 
 
 def popup(s, size):
-    """The closed face of a pop-up menu, a field with a down arrow: at rest, under the mouse, and
-    disabled."""
+    """The closed face of a pop-up menu: a field with a down arrow."""
     w, h = size or (px(60, s), px(16, s))
-    faces = {}
-    for look, top, bottom, line, arrow in (("face", FACE_TOP, FACE, FACE_LINE, ACCENT),
-                                           ("hover", shade(FACE_TOP, 1.2), shade(FACE, 1.2),
-                                            shade(FACE_LINE, 1.3), WHITE),
-                                           ("disabled", PANEL, PANEL, PANEL_LINE, FAINT)):
-        c = Canvas(w, h)
-        c.round_rect(0, 0, w, h, 3 * s, bottom, top=top)
-        c.round_frame(0, 0, w, h, 3 * s, 1.0, line)
-        ax, ay, a = w - 7 * s, h / 2.0, 2.6 * s
-        c.polygon([(ax - a, ay - a * 0.5), (ax + a, ay - a * 0.5), (ax, ay + a * 0.7)], arrow)
-        faces[look] = c
-    return Art((w, h), **faces)
+    c = Canvas(w, h)
+    c.round_rect(0, 0, w, h, 3 * s, FACE, top=FACE_TOP)
+    c.round_frame(0, 0, w, h, 3 * s, 1.0, FACE_LINE)
+    ax, ay, a = w - 7 * s, h / 2.0, 2.6 * s
+    c.polygon([(ax - a, ay - a * 0.5), (ax + a, ay - a * 0.5), (ax, ay + a * 0.7)], ACCENT)
+    return Art((w, h), face=c)
 
 
 def radio(s, size, labels="A|B", columns=None):
@@ -595,25 +575,16 @@ def marker(s, size, band="1"):
 
 
 # Looks made from another image ------------------------------------------------------------------
-def disabled_look(image):
-    """A control that takes no input: its resting image in grey, fainter."""
-    out = image.copy()
-    px = out.px
-    for i in range(0, len(px), 4):
-        grey = (px[i] * 30 + px[i + 1] * 59 + px[i + 2] * 11) // 100
-        v = 40 + grey * 45 // 100
-        px[i] = px[i + 1] = px[i + 2] = v
-        px[i + 3] = px[i + 3] * 3 // 4
-    return out
-
-
-def pressed_look(image, s):
-    """A push button held down: its lit image a pixel lower and darker."""
-    out = Canvas(image.width, image.height)
-    shift = max(1, px(1, s))
-    out.px[shift * image.width * 4:] = image.px[:(image.height - shift) * image.width * 4]
-    out.scale_rgb(0.82)
-    return out
+def tint(w, h, s, shape, color, alpha):
+    """A see-through wash of the control's shape, drawn over its face: lighter under the mouse,
+    darker while pressed."""
+    c = Canvas(w, h)
+    wash = with_alpha(color, alpha)
+    if shape == "round":
+        c.circle(w / 2.0, h / 2.0, min(w, h) / 2.0 - 0.5, wash)
+    else:
+        c.round_rect(0, 0, w, h, float(shape) * s, wash)
+    return c
 
 
 def focus_ring(w, h, s, round_=False):
@@ -634,7 +605,7 @@ KINDS = {
     "button": button, "switch": switch, "tab": tab, "segment": segment, "power": power, "arrow": arrow,
     "titlebutton": titlebutton, "pin": pin, "chip": chip, "logo": logo, "brand": brand, "knob": knob,
     "needle": needle, "meter": meter, "clip": clip, "slider": slider, "field": field,
-    "plain": plain, "popup": popup, "radio": radio, "graph": graph, "marker": marker, "blank": layerblank,
+    "plain": plain, "popup": popup, "radio": radio, "graph": graph, "marker": marker,
     "about": about,
 }
 
