@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -215,44 +216,46 @@ int main(int argc, char** argv)
     const fs::path source = argv[1];
     const fs::path seeds = argv[2];
 
-    SeedFolder tagged(seeds, "fuzz_tagged_image");
-    WriteSets(tagged, "", TaggedImage);
-    SeedFolder validators(seeds, "fuzz_validators");
-    WriteSets(validators, "", TaggedImage);
-    SeedFolder legacy(seeds, "fuzz_legacy_image");
-    WriteSets(legacy, "", LegacyImage);
-
-    SeedFolder inf(seeds, "fuzz_inf_readers");
-    WriteDriverTexts(inf);
-    SeedFolder registry(seeds, "fuzz_registry_export");
-    WriteRegistryExport(registry);
-    SeedFolder multi(seeds, "fuzz_multi_format");
-    WriteDriverTexts(multi);
-    WriteRegistryExport(multi);
-    WriteSets(multi, "tagged-", TaggedImage);
-    WriteSets(multi, "legacy-", LegacyImage);
-
-    SeedFolder messages(seeds, "fuzz_channel_messages");
-    WriteMessages(messages);
-    SeedFolder state(seeds, "fuzz_state_chunk");
-    WriteSavedState(state);
-
-    SeedFolder lists(seeds, "fuzz_parameter_list");
-    lists.Write("small-plugin.xml", std::string(smallplugin::kParameters));
-    WriteParameterLists(lists, ReadText(source / "resources/xml/ParameterList.xml"));
-
-    SeedFolder patterns(seeds, "fuzz_rule_patterns");
-    int n = 0;
-    for (const std::string& pattern : ValidatorPatterns(source / "presets/validation"))
-        patterns.Write("validator-" + std::to_string(++n), pattern);
-    for (const char* example : {"*|*|0,3-4|27", "*|*|3-5|27, 153", "0-1|0-2|0-3", "1-6|*|0,5|27", " *|1|2|3|4"})
-        patterns.Write("example-" + std::to_string(++n), std::string(example));
-
-    const SeedFolder* folders[] = {&tagged, &validators, &legacy, &inf, &registry, &multi, &messages, &state, &lists, &patterns};
-    for (const SeedFolder* folder : folders)
-        if (folder->Count() == 0) {
-            std::fprintf(stderr, "fuzz_seeds: a target got no seeds\n");
+    // Each target's seeds, by the writers of what it reads.
+    const struct {
+        const char* target;
+        std::function<void(SeedFolder&)> write;
+    } targets[] = {
+        {"fuzz_tagged_image", [](SeedFolder& f) { WriteSets(f, "", TaggedImage); }},
+        {"fuzz_validators", [](SeedFolder& f) { WriteSets(f, "", TaggedImage); }},
+        {"fuzz_legacy_image", [](SeedFolder& f) { WriteSets(f, "", LegacyImage); }},
+        {"fuzz_inf_readers", WriteDriverTexts},
+        {"fuzz_registry_export", WriteRegistryExport},
+        {"fuzz_multi_format",
+         [](SeedFolder& f) {
+             WriteDriverTexts(f);
+             WriteRegistryExport(f);
+             WriteSets(f, "tagged-", TaggedImage);
+             WriteSets(f, "legacy-", LegacyImage);
+         }},
+        {"fuzz_channel_messages", WriteMessages},
+        {"fuzz_state_chunk", WriteSavedState},
+        {"fuzz_parameter_list",
+         [&](SeedFolder& f) {
+             f.Write("small-plugin.xml", std::string(smallplugin::kParameters));
+             WriteParameterLists(f, ReadText(source / "resources/xml/ParameterList.xml"));
+         }},
+        {"fuzz_rule_patterns",
+         [&](SeedFolder& f) {
+             int n = 0;
+             for (const std::string& pattern : ValidatorPatterns(source / "presets/validation"))
+                 f.Write("validator-" + std::to_string(++n), pattern);
+             for (const char* example : {"*|*|0,3-4|27", "*|*|3-5|27, 153", "0-1|0-2|0-3", "1-6|*|0,5|27", " *|1|2|3|4"})
+                 f.Write("example-" + std::to_string(++n), std::string(example));
+         }},
+    };
+    for (const auto& entry : targets) {
+        SeedFolder folder(seeds, entry.target);
+        entry.write(folder);
+        if (folder.Count() == 0) {
+            std::fprintf(stderr, "fuzz_seeds: %s got no seeds\n", entry.target);
             return 1;
         }
+    }
     return 0;
 }

@@ -34,7 +34,7 @@ rm -rf "$fuzz/seeds"
 failed=0
 for target in $targets; do
   [ -x "$fuzz/bin/$target" ] || { echo "fuzz: no target $target (tools/fuzz.sh --list)" >&2; exit 2; }
-  mkdir -p "$fuzz/corpus/$target" "$fuzz/crashes/$target" "$fuzz/logs"
+  mkdir -p "$fuzz/corpus/$target" "$fuzz/seeds/$target" "$fuzz/crashes/$target" "$fuzz/logs"
   log="$fuzz/logs/$target.log"
   # The first folder takes the new inputs; the seeds are only read.
   if "$fuzz/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
