@@ -622,6 +622,9 @@ public:
     static uint32_t TickCount();
 };
 
+// How many skin images the process has decoded so far; each image is decoded once.
+VORLA_API unsigned long VMSkinImageDecodes();
+
 // Fills the region with the part of the window that can be seen, in the window's client
 // coordinates: empty when the window or one of its ancestors is hidden or minimised, or when other
 // windows cover it whole. 0, or kGuiNoWindow (and an empty region) when it is no window.

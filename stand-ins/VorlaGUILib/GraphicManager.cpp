@@ -14,6 +14,8 @@
 
 namespace {
 
+using voGui::Intersection;
+
 struct RenderedText
 {
     int width = 0;
@@ -21,11 +23,41 @@ struct RenderedText
     std::vector<uint32_t> pixels;  // premultiplied
 };
 
-VURect<short> Intersection(const VURect<short>& a, const VURect<short>& b)
+// A 32-bit, top-down DIB section selected into a memory DC.
+struct Dib
 {
-    VURect<short> r(std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
-                    std::min(a.right, b.right));
-    return r.IsEmpty() ? VURect<short>() : r;
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+    void* bits = nullptr;
+};
+
+// One of the size, cleared to black; false (nothing made) when it cannot be had.
+bool MakeDib(short width, short height, Dib& made)
+{
+    HDC& dc = made.dc;
+    HBITMAP& bitmap = made.bitmap;
+    void*& bits = made.bits;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    bits = nullptr;
+    dc = CreateCompatibleDC(nullptr);
+    bitmap = dc != nullptr ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (bitmap == nullptr || bits == nullptr) {
+        if (bitmap != nullptr)
+            DeleteObject(bitmap);
+        if (dc != nullptr)
+            DeleteDC(dc);
+        return false;
+    }
+    made.previous = SelectObject(dc, bitmap);
+    std::fill(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + static_cast<size_t>(width) * height, 0u);
+    return true;
 }
 
 inline uint32_t Blend(uint32_t dst, uint32_t src)
@@ -143,31 +175,17 @@ bool CGraphicManagerAbs::SetViewSize(short width, short height)
     m_surface->Drop();
     if (width <= 0 || height <= 0)
         return false;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = dc != nullptr ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-    if (bitmap == nullptr || bits == nullptr) {
-        if (bitmap != nullptr)
-            DeleteObject(bitmap);
-        if (dc != nullptr)
-            DeleteDC(dc);
+    Dib made;
+    if (!MakeDib(width, height, made))
         return false;
-    }
-    m_surface->dc = dc;
-    m_surface->bitmap = bitmap;
-    m_surface->previous = SelectObject(dc, bitmap);
-    m_surface->bits = static_cast<uint32_t*>(bits);
+    HDC dc = made.dc;
+    m_surface->dc = made.dc;
+    m_surface->bitmap = made.bitmap;
+    m_surface->previous = made.previous;
+    m_surface->bits = static_cast<uint32_t*>(made.bits);
     m_surface->width = width;
     m_surface->height = height;
     m_surface->clip = VURect<short>(0, 0, height, width);
-    std::fill(m_surface->bits, m_surface->bits + static_cast<size_t>(width) * height, 0u);
     SetBkMode(dc, TRANSPARENT);
     m_drawCount = 0;
     return true;
@@ -395,26 +413,12 @@ bool CGraphicManagerAbs::RenderText(VTRenderedText& rendered, const std::wstring
     UnRegisterText(rendered);
     if (width <= 0 || height <= 0)
         return false;
-    HDC dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = dc != nullptr ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-    if (bitmap == nullptr || bits == nullptr) {
-        if (bitmap != nullptr)
-            DeleteObject(bitmap);
-        if (dc != nullptr)
-            DeleteDC(dc);
+    Dib dib;
+    if (!MakeDib(width, height, dib))
         return false;
-    }
-    HGDIOBJ previous = SelectObject(dc, bitmap);
+    HDC dc = dib.dc;
+    const void* bits = dib.bits;
     const size_t count = static_cast<size_t>(width) * height;
-    std::fill(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + count, 0u);
     HFONT handle = m_surface->Font(font);
     if (handle != nullptr)
         SelectObject(dc, handle);
@@ -436,8 +440,8 @@ bool CGraphicManagerAbs::RenderText(VTRenderedText& rendered, const std::wstring
         made->pixels[i] = (coverage << 24) | ((color.red * coverage / 255) << 16) |
                           ((color.green * coverage / 255) << 8) | (color.blue * coverage / 255);
     }
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
+    SelectObject(dc, dib.previous);
+    DeleteObject(dib.bitmap);
     DeleteDC(dc);
     m_surface->texts.insert(made);
     rendered = made;

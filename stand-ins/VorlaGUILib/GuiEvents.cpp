@@ -19,31 +19,13 @@
 
 namespace {
 
+using voGui::Union;
+using voGui::Intersects;
+using voGui::Intersection;
+
 const UINT_PTR kSubclassId = 0x5647;  // "VG"
 // Redraw areas kept apart before they are merged into one.
 const size_t kMaxDirtyRects = 8;
-
-VURect<short> Union(const VURect<short>& a, const VURect<short>& b)
-{
-    if (a.IsEmpty())
-        return b;
-    if (b.IsEmpty())
-        return a;
-    return VURect<short>(std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
-                         std::max(a.right, b.right));
-}
-
-bool Intersects(const VURect<short>& a, const VURect<short>& b)
-{
-    return !a.IsEmpty() && !b.IsEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-VURect<short> Intersection(const VURect<short>& a, const VURect<short>& b)
-{
-    VURect<short> r(std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
-                    std::min(a.right, b.right));
-    return r.IsEmpty() ? VURect<short>() : r;
-}
 
 HWND WindowOf(const VCWindow* window)
 {
