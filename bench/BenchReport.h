@@ -19,9 +19,10 @@
 
 struct BenchAim
 {
-    std::string text;     // as a person reads it
-    double maxRatio = 0;  // when above 0: met while the ratio to the floor is at most this
-    double maxValue = 0;  // when above 0: met while the figure is at most this, in its unit
+    enum Bound { kNoBound, kRatioBound, kValueBound };
+    std::string text;       // as a person reads it
+    Bound bound = kNoBound;
+    double most = 0;        // the largest ratio to the floor, or the largest figure in its unit, that meets it
 };
 
 inline BenchAim AimNone()
@@ -39,24 +40,24 @@ inline BenchAim AimRatioAtMost(double ratio)
 {
     char text[64];
     std::snprintf(text, sizeof text, "at most %g times the floor", ratio);
-    return {text, ratio, 0};
+    return {text, BenchAim::kRatioBound, ratio};
 }
 
 inline BenchAim AimValueAtMost(double value, const char* unit)
 {
     char text[64];
     std::snprintf(text, sizeof text, "at most %g %s", value, unit);
-    return {text, 0, value};
+    return {text, BenchAim::kValueBound, value};
 }
 
 namespace benchreport {
 
 inline const char* Verdict(const BenchAim& aim, double value, double ratio, bool hasFloor)
 {
-    if (aim.maxRatio > 0 && hasFloor)
-        return ratio <= aim.maxRatio ? "met" : "missed";
-    if (aim.maxValue > 0)
-        return value <= aim.maxValue ? "met" : "missed";
+    if (aim.bound == BenchAim::kRatioBound && hasFloor)
+        return ratio <= aim.most ? "met" : "missed";
+    if (aim.bound == BenchAim::kValueBound)
+        return value <= aim.most ? "met" : "missed";
     return "-";
 }
 

@@ -65,7 +65,7 @@ int main()
         std::printf("%4d presets %9.3f ms   %6.1f ns a preset parameter   %5zu report lines\n", count, ms, nsPerParam,
                     lines);
         const std::string figure = "4.x validator, " + std::to_string(count) + " presets";
-        const BenchAim linear = AimText("linear in presets x parameters (ratio about 1)");
+        const BenchAim linear = AimText("linear in presets x parameters (ratio about 1 or below)");
         if (count == quarter) {
             quarterMs = ms;
             ReportFigure(figure, ms, "ms", linear);
