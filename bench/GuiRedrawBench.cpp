@@ -6,9 +6,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "AllocationCounter.h"
+#include "BenchReport.h"
 #include "BenchTiming.h"
 #include "Control.h"
 #include "PluginLibrary.h"
@@ -20,68 +21,6 @@ namespace {
 constexpr int kBlocks = 10;
 constexpr int kIdleRounds = 2000;
 constexpr int kRedrawRounds = 100;
-
-// Heap allocations of the C runtime made from the modules whose imports were counted.
-volatile long g_allocations = 0;
-void* (*g_malloc)(size_t) = nullptr;
-void* (*g_calloc)(size_t, size_t) = nullptr;
-void* (*g_realloc)(void*, size_t) = nullptr;
-
-void* CountedMalloc(size_t size)
-{
-    ++g_allocations;
-    return g_malloc(size);
-}
-void* CountedCalloc(size_t count, size_t size)
-{
-    ++g_allocations;
-    return g_calloc(count, size);
-}
-void* CountedRealloc(void* block, size_t size)
-{
-    ++g_allocations;
-    return g_realloc(block, size);
-}
-
-// Points the module's imports of malloc, calloc and realloc at the counting ones.
-bool CountAllocationsOf(HMODULE module)
-{
-    auto* base = reinterpret_cast<BYTE*>(module);
-    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (imports.VirtualAddress == 0)
-        return false;
-    int patched = 0;
-    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name != 0; ++d) {
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
-        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
-        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-                continue;
-            const char* name = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData)->Name;
-            void* counted = std::strcmp(name, "malloc") == 0    ? reinterpret_cast<void*>(&CountedMalloc)
-                            : std::strcmp(name, "calloc") == 0  ? reinterpret_cast<void*>(&CountedCalloc)
-                            : std::strcmp(name, "realloc") == 0 ? reinterpret_cast<void*>(&CountedRealloc)
-                                                                : nullptr;
-            if (counted == nullptr)
-                continue;
-            void* original = reinterpret_cast<void*>(slots->u1.Function);
-            if (std::strcmp(name, "malloc") == 0)
-                g_malloc = reinterpret_cast<void* (*)(size_t)>(original);
-            else if (std::strcmp(name, "calloc") == 0)
-                g_calloc = reinterpret_cast<void* (*)(size_t, size_t)>(original);
-            else
-                g_realloc = reinterpret_cast<void* (*)(void*, size_t)>(original);
-            DWORD protection = 0;
-            VirtualProtect(&slots->u1.Function, sizeof(void*), PAGE_READWRITE, &protection);
-            slots->u1.Function = reinterpret_cast<ULONG_PTR>(counted);
-            VirtualProtect(&slots->u1.Function, sizeof(void*), protection, &protection);
-            ++patched;
-        }
-    }
-    return patched == 3;
-}
 
 double Microseconds(Clock::duration time, int rounds)
 {
@@ -130,7 +69,8 @@ int Run()
     for (int i = 0; i < 10; ++i)
         plugin.VP_DoIdle(&record);
     UpdateWindow(child);
-    if (!CountAllocationsOf(framework) || !CountAllocationsOf(plugin.Module())) {
+    CAllocationCounter allocations({framework, plugin.Module()});
+    if (allocations.PatchedEntries() == 0) {
         std::fprintf(stderr, "bench: the allocations cannot be counted\n");
         return 1;
     }
@@ -144,9 +84,9 @@ int Run()
     Clock::duration idleTime{}, regionTime{};
     long idleAllocations = 0;
     for (int block = 0; block < kBlocks; ++block) {
-        const long before = g_allocations;
+        const long before = allocations.Count();
         TimeBlock(idle, kIdleRounds, idleTime);
-        idleAllocations += g_allocations - before;
+        idleAllocations += allocations.Count() - before;
         TimeBlock(region, kIdleRounds, regionTime);
     }
 
@@ -211,15 +151,15 @@ int Run()
     const double idleUs = Microseconds(idleTime, kIdleRounds), regionUs = Microseconds(regionTime, kIdleRounds);
     const double drawUs = Microseconds(drawTime, kRedrawRounds), paintedUs = Microseconds(paintedTime, kRedrawRounds);
     const double blitUs = Microseconds(blitTime, kRedrawRounds);
-    std::printf("idle step, nothing changed (VP_DoIdle):        %.2f us, %.2f allocations a step\n", idleUs,
-                double(idleAllocations) / (double(kBlocks) * kIdleRounds));
-    std::printf("floor (the visible-region query alone):        %.2f us\n", regionUs);
+    ReportFigure("idle step, nothing changed (VP_DoIdle)", idleUs, "us", "the visible-region query alone", regionUs,
+                 AimValueAtMost(50, "us"));
+    ReportFigure("heap allocations of one such idle step", double(idleAllocations) / (double(kBlocks) * kIdleRounds),
+                 "allocations", AimValueAtMost(0, "allocations"));
     std::printf("redraw after one slider change (parameter %lu)%s\n", sliderParam, drew ? ":" : ": nothing drawn");
-    std::printf("  into the back buffer:                        %.1f us\n", drawUs);
-    std::printf("  with its idle step and the window's paint:   %.1f us\n", paintedUs);
-    std::printf("floor (BitBlt of 650 x 679 pixels):            %.1f us\n", blitUs);
-    std::printf("ratio, drawing:                                %.2f\n", drawUs / blitUs);
-    std::printf("ratio, with idle step and paint:               %.2f\n", paintedUs / blitUs);
+    ReportFigure("redraw after one slider change, into the back buffer", drawUs, "us", "BitBlt of 650 x 679 pixels",
+                 blitUs, AimRatioAtMost(3));
+    ReportFigure("the same with its idle step and the window's paint", paintedUs, "us", "BitBlt of 650 x 679 pixels",
+                 blitUs, AimRatioAtMost(3));
     plugin.VP_DeleteInstance(&record);
     DestroyWindow(top);
     return drew ? 0 : 1;

@@ -23,7 +23,6 @@ using voGui::Union;
 using voGui::Intersects;
 using voGui::Intersection;
 
-const UINT_PTR kSubclassId = 0x5647;  // "VG"
 // Redraw areas kept apart before they are merged into one.
 const size_t kMaxDirtyRects = 8;
 
@@ -38,11 +37,12 @@ bool IsMarkerOfAGraph(const cControl_X* control)
     return marker != nullptr && marker->GetMarkerHome() != nullptr;
 }
 
-LRESULT CALLBACK GuiWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+// The subclass of one GUI (its id is the GUI), so that two GUIs bound to one window each keep theirs.
+LRESULT CALLBACK GuiWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data)
 {
     CStandardGUI_X* gui = reinterpret_cast<CStandardGUI_X*>(data);
     if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, GuiWindowProc, kSubclassId);
+        RemoveWindowSubclass(window, GuiWindowProc, id);
         if (gui != nullptr)
             gui->WindowDestroyed();
         return DefSubclassProc(window, message, wParam, lParam);
@@ -82,7 +82,8 @@ void CStandardGUI_X::BindWindow(void* platformWindow)
     UnbindWindow();
     if (window == nullptr || !IsWindow(window))
         return;
-    if (SetWindowSubclass(window, GuiWindowProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+    if (SetWindowSubclass(window, GuiWindowProc, reinterpret_cast<UINT_PTR>(this),
+                          reinterpret_cast<DWORD_PTR>(this))) {
         m_subclassedWindow = window;
         m_windowBound = 1;
     }
@@ -94,7 +95,7 @@ void CStandardGUI_X::UnbindWindow()
     if (window != nullptr && IsWindow(window)) {
         if (GetCapture() == window)
             ReleaseCapture();
-        RemoveWindowSubclass(window, GuiWindowProc, kSubclassId);
+        RemoveWindowSubclass(window, GuiWindowProc, reinterpret_cast<UINT_PTR>(this));
     }
     m_subclassedWindow = nullptr;
     m_windowBound = 0;
