@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "DebugOutputListener.h"
+#include "HostRun.h"
 #include "HostedPlugin.h"
 #include "ModePresetSupport.h"
 #include "ParamCatalogue.h"
@@ -26,12 +27,12 @@ namespace {
 // Output 0 has three sound modes, outputs 1 to 6 (the sized ones) one each.
 constexpr int kOutputModes = 7;
 
-// Every preset: balance 10, centre 10, volume and leveller on, the leveller's selection 1. The
-// second sound mode of output 0 has a balance of 25.
+// Every preset: not bypassed, balance 10, centre 10, volume and leveller on, the leveller's
+// selection 1. The second sound mode of output 0 has a balance of 25.
 COxilAudioPresetSet EffectPresets()
 {
     COxilAudioPresetSet set;
-    const std::vector<std::pair<uint32_t, double>> values = {{3, 10}, {151, 10}, {20, 1}, {153, 1}, {26, 1}};
+    const std::vector<std::pair<uint32_t, double>> values = {{3, 10}, {151, 10}, {1, 0}, {20, 1}, {153, 1}, {26, 1}};
     auto movie = values;
     movie[0].second = 25;
     for (int output = 0; output < kOutputModes; ++output) {
@@ -41,8 +42,10 @@ COxilAudioPresetSet EffectPresets()
     AddPreset(set, 0, 0, 0, 1, "Music", values);
     AddPreset(set, 0, 1, 0, 0, "Movie", movie);
     AddPreset(set, 0, 2, 0, 0, "Game", values);
-    for (int output = 1; output < kOutputModes; ++output)
+    for (int output = 1; output < kOutputModes - 1; ++output)
         AddPreset(set, output, 0, 0, 1, "Sized " + std::to_string(output), values);
+    // Large speakers hold no value of the type mask's switches.
+    AddPreset(set, kOutputModes - 1, 0, 0, 1, "Sized 6", {{3, 10}});
     return set;
 }
 
@@ -233,7 +236,7 @@ TEST_F(Mirroring, TheMasterBypassRewritesEveryPresetOnlyWhenTheBitDiffers)
     // A preset whose type says "volume off" though its values say otherwise shows a rewrite.
     WriteDwordValue(ModeKey(1, 0), "Type", 2);
     Open();
-    ASSERT_EQ(1.0, host->RealWorld(PARAM_MASTERBP)) << "the active preset is not bypassed";
+    ASSERT_EQ(1.0, host->RealWorld(PARAM_MASTERBP)) << "the type mask's, not the effect's value of its own";
 
     Change(PARAM_MASTERBP, 1);
     EXPECT_EQ(2u, Type(1, 0)) << "the bit matches already: no preset rewritten";
@@ -245,6 +248,24 @@ TEST_F(Mirroring, TheMasterBypassRewritesEveryPresetOnlyWhenTheBitDiffers)
     for (const auto& [output, sound] : Pairs())
         EXPECT_EQ(16u, Type(output, sound)) << output << "," << sound;
     EXPECT_FALSE(Contains(NewLines(), "type=1 id=1 ")) << "the master bypass is no value of its own";
+}
+
+TEST_F(Mirroring, SwitchesThatThePresetDoesNotHoldFollowItsTypeMask)
+{
+    struct Case
+    {
+        uint32_t type;
+        double volume, leveller, mode;  // parameters 91, 123 and 125
+    };
+    for (const Case& c : {Case{2 | 4, 0, 0, 0}, Case{8, 1, 1, 1}, Case{16, 1, 1, 0}}) {
+        SCOPED_TRACE(c.type);
+        WriteDwordValue(ModeKey(6, 0), "Type", c.type);
+        Open(6, 0);
+        EXPECT_EQ(c.volume, host->RealWorld(PARAM_OXIL_VOLUME_BYPASS));
+        EXPECT_EQ(c.leveller, host->RealWorld(PARAM_LEVELLER_ACTIVE));
+        EXPECT_EQ(c.mode, host->RealWorld(PARAM_LEVELLER_MODE));
+        host.reset();
+    }
 }
 
 TEST_F(Mirroring, ASoundModeChangeSwitchesThePresetOrOnlyPullsAgain)
@@ -358,6 +379,15 @@ TEST_F(Mirroring, TheCollapseSwitchKeepsThePageAndDecidesWhetherThisPageIsShown)
     Change(PARAM_COLLAPSE, 1);
     EXPECT_EQ(1, ReadModeValue(kGeneralKey, "ActivePage"));
     EXPECT_FALSE(host->Alg().m_viewActive);
+}
+
+TEST_F(Mirroring, TheHostStandInsSliderChangeReachesTheEffect)
+{
+    // The host as its own process: its window carries the endpoint, its step moves the balance.
+    const HostRun run = RunHost("--sub QZKA \"param 86 130\"");
+    ASSERT_EQ(0u, run.exitCode) << run.output;
+    EXPECT_TRUE(Contains(peer.LogLines(), "type=1 id=3 value=30"));
+    EXPECT_EQ(30.0, ModeValue(0, 0, 3));
 }
 
 TEST_F(Mirroring, WithoutAClientNothingIsSentOrChanged)

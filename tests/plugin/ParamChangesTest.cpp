@@ -176,7 +176,7 @@ TEST_F(ParamChanges, TheSupportPageIsOpenedOnlyAsAWebAddress)
         {"http://support.vorla-audio.example/", true},
         {BesideTestProgram("url-recorder.exe"), false},
         {"file:///C:/windows/system32/cmd.exe", false},
-        {"https://support.vorla-audio.example/a\" --other", false},
+        {"https://support.vorla-audio.example/a\"--other", false},
         {"https://support.vorla-audio.example/ a", false},
     };
     for (const Case& c : cases) {
