@@ -3,7 +3,6 @@
 // effect's stand-in in the same run. A change is one read of the effect's value plus one send.
 #include <windows.h>
 
-#include <chrono>
 #include <cstdio>
 
 #include "BenchReport.h"
@@ -77,23 +76,18 @@ int Run()
         }
     }
 
-    Clock::duration floorTime{}, changeTime{};
-    for (int block = 0; block < kBlocks; ++block) {
-        if (!TimeBlock(floor, kRoundsPerBlock, floorTime) || !TimeBlock(sliderChange, kRoundsPerBlock, changeTime)) {
-            std::fprintf(stderr, "bench: a change was not taken\n");
-            return 1;
-        }
+    double floorUs = 0, changeUs = 0;
+    if (!TimeAlternatingBlocks(floor, sliderChange, kBlocks, kRoundsPerBlock, floorUs, changeUs)) {
+        std::fprintf(stderr, "bench: a change was not taken\n");
+        return 1;
     }
-    const double rounds = double(kBlocks) * kRoundsPerBlock;
-    const double floorUs = std::chrono::duration<double, std::micro>(floorTime).count() / rounds;
-    const double changeUs = std::chrono::duration<double, std::micro>(changeTime).count() / rounds;
     ReportFigure("QZKA slider change (VP_UpdatePar to the effect's answer)", changeUs, "us",
                  "bare VorlaFX_SetParameter", floorUs, AimRatioAtMost(1.3));
 
     VorlaFX_Uninitialize(client);
     // Every change and every bare send reached the effect as one message.
     const size_t messages = peer.LogLines().size();
-    if (peer.Stop() != 0 || messages < 2 * (kWarmUpRounds + rounds)) {
+    if (peer.Stop() != 0 || messages < 2u * (kWarmUpRounds + kBlocks * kRoundsPerBlock)) {
         std::fprintf(stderr, "bench: the effect got %zu messages\n", messages);
         return 1;
     }

@@ -105,6 +105,15 @@ protected:
         m_seen = peer.LogLines().size();
     }
     void Change(unsigned long param, double state) { host->Alg().UpdateParamState(param, state); }
+    // The trace lines of a change, made on the capturing thread (in an apartment of its own).
+    std::vector<std::string> TracesOfChange(unsigned long param, double state)
+    {
+        return CaptureDebugOutput([&] {
+            CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+            Change(param, state);
+            CoUninitialize();
+        });
+    }
     // The peer's lines since the last call (or since the window was opened).
     std::vector<std::string> NewLines()
     {
@@ -310,11 +319,7 @@ TEST_F(Mirroring, TheLargeOutputSizeSwitchesToItsModeAndTellsTheCodec)
 
     // A component that fails is traced; the switch stands.
     codec.SetAnswer(E_FAIL);
-    std::vector<std::string> traces = CaptureDebugOutput([this] {
-        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        Change(PARAM_OUTPUT_MODE_SIZE_MEDIUM, 1);
-        CoUninitialize();
-    });
+    const std::vector<std::string> traces = TracesOfChange(PARAM_OUTPUT_MODE_SIZE_MEDIUM, 1);
     EXPECT_EQ(3, ReadModeValue(kGeneralKey, "ActiveOutputMode"));
     EXPECT_TRUE(Contains(traces, "MrvVorlaApi: Setting size 1 for Headphones"));
     EXPECT_TRUE(Contains(traces, "MrvVorlaApi: Failure, hr = 0x80004005"));
@@ -323,11 +328,7 @@ TEST_F(Mirroring, TheLargeOutputSizeSwitchesToItsModeAndTellsTheCodec)
 TEST_F(Mirroring, WithoutTheCodecsComponentTheOutputSwitchStands)
 {
     Open(1, 0);
-    const std::vector<std::string> traces = CaptureDebugOutput([this] {
-        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        Change(PARAM_OUTPUT_MODE_SIZE_LARGE, 1);
-        CoUninitialize();
-    });
+    const std::vector<std::string> traces = TracesOfChange(PARAM_OUTPUT_MODE_SIZE_LARGE, 1);
     EXPECT_EQ(5, ReadModeValue(kGeneralKey, "ActiveOutputMode"));
     EXPECT_TRUE(Contains(traces, "OxilAudioMorvaneAlg("));
     EXPECT_TRUE(Contains(traces, "MrvVorlaApi: Object creation failed."));

@@ -15,7 +15,7 @@
 #include "ControlPanelWindow.h"
 #include "DebugOutputListener.h"
 #include "HostedPlugin.h"
-#include "ModePresetSupport.h"
+#include "PluginEffectKeys.h"
 #include "RegistryUtils.h"
 #include "TestVolumeStandIn.h"
 #include "UrlHandlerStandIn.h"
@@ -45,13 +45,8 @@ protected:
         ASSERT_NE(nullptr, plugin.Module()) << PluginPath();
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
         InitCplNotifyMessage();
-        ResetEffectKeys();
+        ASSERT_TRUE(ResetEffectKeysWithNamedPreset());
         ClearSettings();
-        COxilAudioPresetSet set;
-        set.outputModeIds = {0};
-        set.outputModeNames = {"Speakers"};
-        AddPreset(set, 0, 0, 0, 1, "Music", {{20, 1.0}});
-        ASSERT_TRUE(StoreDefaultImage("DefaultPreset", TaggedImage(set)));
         WriteDwordValue(kGeneralKey, "Debug", 1);  // the traces of refusals
         m_other = OpenRenderEndpointVolume();
         ASSERT_TRUE(m_other);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CodecVendorApi.h"
+#include "TestComServer.h"
 
 namespace {
 
@@ -74,40 +75,17 @@ private:
     LONG m_references = 1;
 };
 
-class ClassFactory : public IClassFactory
+HRESULT MakeComponent(REFIID iid, void** object)
 {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
-    {
-        if (object == nullptr)
-            return E_POINTER;
-        if (iid != __uuidof(IUnknown) && iid != __uuidof(IClassFactory)) {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        *object = this;
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override
-    {
-        if (object == nullptr)
-            return E_POINTER;
-        *object = nullptr;
-        if (outer != nullptr)
-            return CLASS_E_NOAGGREGATION;
-        CodecComponent* component = new (std::nothrow) CodecComponent;
-        if (component == nullptr)
-            return E_OUTOFMEMORY;
-        const HRESULT result = component->QueryInterface(iid, object);
-        component->Release();
-        return result;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-};
+    CodecComponent* component = new (std::nothrow) CodecComponent;
+    if (component == nullptr)
+        return E_OUTOFMEMORY;
+    const HRESULT result = component->QueryInterface(iid, object);
+    component->Release();
+    return result;
+}
 
-ClassFactory g_factory;
+CModuleClassFactory<MakeComponent> g_factory;
 
 } // namespace
 
@@ -115,12 +93,7 @@ extern "C" {
 
 HRESULT STDMETHODCALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, void** out)
 {
-    if (out == nullptr)
-        return E_POINTER;
-    *out = nullptr;
-    if (clsid != kCodecVendorClassId)
-        return CLASS_E_CLASSNOTAVAILABLE;
-    return g_factory.QueryInterface(iid, out);
+    return AnswerGetClassObject(clsid, kCodecVendorClassId, g_factory, iid, out);
 }
 
 HRESULT STDMETHODCALLTYPE DllCanUnloadNow()
