@@ -73,7 +73,9 @@ public:
     CPresetsManager* GetPresetsManager() override;                                          // 43
     // 57: the idle step (status polling, pending window commands) comes here with first activation.
     CStandardGUI_X* CreateGUI(VTResContainerType* container) override;                     // 58
-    // 63: the custom controls ("HyperlinkToggle", "TooltipSlider") are made here with those controls.
+    // The control classes of the GUI description that the framework does not know:
+    // "HyperlinkToggle" and "TooltipSlider", compared exactly; null for any other.
+    cControl_X* CreateSpecificControls(CStandardGUI_X* gui, std::string& className) override; // 63
     void ConsumeTextSelf(std::string) override {}                                           // 68
     // The meter listener's ReadMeters comes with the meters.
 
