@@ -578,16 +578,21 @@ void cControl_X::Draw(CGraphicManagerAbs& gm)
 {
     if (IsHidden())
         return;
+    // Disabled or switched off: drawn dimmed, or under its disabled image when it has one (its
+    // texts still dimmed). A control drawn inside another (a graph's marker) keeps the other's look.
+    const bool disabledImage = IsDisabled() && m_bitmapList[eImageDisabled].IsValid();
+    const bool dim = IsDisabled() || IsSwitchedOff();
+    const bool outerDimmed = gm.IsDimmed();
+    gm.SetDimmed(outerDimmed || (dim && !disabledImage));
     DrawSelf(gm);
     if (IsPressed() && m_bitmapList[eImagePressed].IsValid())
         gm.DrawImage(m_bitmapList[eImagePressed], m_generalRect1.TopLeft());
     else if (IsHovered() && m_bitmapList[eImageHover].IsValid())
         gm.DrawImage(m_bitmapList[eImageHover], m_generalRect1.TopLeft());
-    const bool dim = IsDisabled() || IsSwitchedOff();
-    if (IsDisabled() && m_bitmapList[eImageDisabled].IsValid())
+    gm.SetDimmed(outerDimmed);
+    if (disabledImage)
         gm.DrawImage(m_bitmapList[eImageDisabled], m_generalRect1.TopLeft());
-    else if (dim)
-        gm.DimRect(m_generalRect1);
+    gm.SetDimmed(outerDimmed || dim);
     // The text and bitmap windows of the parameters.
     for (size_t i = 0; i < m_paramData.size(); ++i) {
         VCParamRegistrationData& r = m_paramData[i];
@@ -598,8 +603,6 @@ void cControl_X::Draw(CGraphicManagerAbs& gm)
                 m_valueText = text;
             r.m_valueWin->SetText(text);
             r.m_valueWin->DrawText(gm);
-            if (dim)
-                gm.DimRect(r.m_valueWin->m_rect);
         }
         if (r.m_imageWin != nullptr) {
             if (auto* bitmap = dynamic_cast<voGui::VCBitmapWin*>(r.m_imageWin)) {
@@ -609,10 +612,9 @@ void cControl_X::Draw(CGraphicManagerAbs& gm)
                 bitmap->m_state = std::lround(GetState(i) - lowest);
             }
             r.m_imageWin->DrawText(gm);
-            if (dim)
-                gm.DimRect(r.m_imageWin->m_rect);
         }
     }
+    gm.SetDimmed(outerDimmed);
     if (m_bitmapList[eImageOverlay].IsValid())
         gm.DrawImage(m_bitmapList[eImageOverlay], m_generalRect1.TopLeft());
     if (m_selected != 0)
