@@ -9,6 +9,7 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "BenchReport.h"
 #include "BenchTiming.h"
 #include "Control.h"
 #include "PluginLibrary.h"
@@ -150,15 +151,15 @@ int Run()
     const double idleUs = Microseconds(idleTime, kIdleRounds), regionUs = Microseconds(regionTime, kIdleRounds);
     const double drawUs = Microseconds(drawTime, kRedrawRounds), paintedUs = Microseconds(paintedTime, kRedrawRounds);
     const double blitUs = Microseconds(blitTime, kRedrawRounds);
-    std::printf("idle step, nothing changed (VP_DoIdle):        %.2f us, %.2f allocations a step\n", idleUs,
-                double(idleAllocations) / (double(kBlocks) * kIdleRounds));
-    std::printf("floor (the visible-region query alone):        %.2f us\n", regionUs);
+    ReportFigure("idle step, nothing changed (VP_DoIdle)", idleUs, "us", "the visible-region query alone", regionUs,
+                 AimValueAtMost(50, "us"));
+    ReportFigure("heap allocations of one such idle step", double(idleAllocations) / (double(kBlocks) * kIdleRounds),
+                 "allocations", AimValueAtMost(0, "allocations"));
     std::printf("redraw after one slider change (parameter %lu)%s\n", sliderParam, drew ? ":" : ": nothing drawn");
-    std::printf("  into the back buffer:                        %.1f us\n", drawUs);
-    std::printf("  with its idle step and the window's paint:   %.1f us\n", paintedUs);
-    std::printf("floor (BitBlt of 650 x 679 pixels):            %.1f us\n", blitUs);
-    std::printf("ratio, drawing:                                %.2f\n", drawUs / blitUs);
-    std::printf("ratio, with idle step and paint:               %.2f\n", paintedUs / blitUs);
+    ReportFigure("redraw after one slider change, into the back buffer", drawUs, "us", "BitBlt of 650 x 679 pixels",
+                 blitUs, AimRatioAtMost(3));
+    ReportFigure("the same with its idle step and the window's paint", paintedUs, "us", "BitBlt of 650 x 679 pixels",
+                 blitUs, AimRatioAtMost(3));
     plugin.VP_DeleteInstance(&record);
     DestroyWindow(top);
     return drew ? 0 : 1;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "BenchReport.h"
 #include "BenchTiming.h"
 #include "HostedPlugin.h"
 #include "MeterIPC.h"
@@ -56,9 +57,7 @@ int Run()
     const double rounds = double(kBlocks) * kRoundsPerBlock;
     const double floorNs = std::chrono::duration<double, std::nano>(floorTime).count() / rounds;
     const double readNs = std::chrono::duration<double, std::nano>(readTime).count() / rounds;
-    std::printf("VP_MetersReadFromDSP (two meters):  %.1f ns\n", readNs);
-    std::printf("floor (plain read of the two slots): %.1f ns\n", floorNs);
-    std::printf("ratio:                               %.1f\n", readNs / floorNs);
+    ReportFigure("VP_MetersReadFromDSP (two meters)", readNs, "ns", "plain read of the two slots", floorNs, AimNone());
     return peer.Stop() == 0 ? 0 : 1;
 }
 
