@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BenchReport.h"
 #include "ChannelMessages.h"
 #include "InterProcessComm.h"
 #include "PeerLauncher.h"
@@ -73,9 +74,8 @@ int main()
     const double rounds = double(kBlocks) * kRoundsPerBlock;
     const double floorUs = Microseconds(floorTime) / rounds;
     const double exchangeUs = Microseconds(exchangeTime) / rounds;
-    std::printf("channel type-1 exchange: %.1f us\n", exchangeUs);
-    std::printf("event ping-pong floor:   %.1f us\n", floorUs);
-    std::printf("ratio:                   %.2f\n", exchangeUs / floorUs);
+    ReportFigure("channel type-1 exchange", exchangeUs, "us", "event ping-pong of the same processes", floorUs,
+                 AimNone());
     channel.Close();
     return peer.Stop() == 0 ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReport.h"
 #include "BenchTiming.h"
 #include "ChannelMessages.h"
 #include "InterProcessComm.h"
@@ -166,14 +167,13 @@ int Run()
             return 1;
         }
     }
-    std::printf("VorlaFX_Preset_SetActive, %zu values changed:    %.2f ms\n", ids.size(), Milliseconds(setTime));
-    std::printf("floor (%zu registry writes + %zu messages):       %.2f ms\n", ids.size() + 3,
-                (ids.size() + kMaxParameterListEntries - 1) / kMaxParameterListEntries, Milliseconds(floorTime));
-    std::printf("ratio:                                          %.2f\n", Milliseconds(setTime) / Milliseconds(floorTime));
-    std::printf("reading live and mode values, one query each:   %.2f ms\n", Milliseconds(singleTime));
-    std::printf("reading them in one enumeration of each key:    %.2f ms\n", Milliseconds(enumerationTime));
-    std::printf("ratio:                                          %.2f\n",
-                Milliseconds(singleTime) / Milliseconds(enumerationTime));
+    const size_t messages = (ids.size() + kMaxParameterListEntries - 1) / kMaxParameterListEntries;
+    ReportFigure("VorlaFX_Preset_SetActive, " + std::to_string(ids.size()) + " values changed", Milliseconds(setTime),
+                 "ms", std::to_string(ids.size() + 3) + " registry writes + " + std::to_string(messages) + " messages",
+                 Milliseconds(floorTime), AimNone());
+    // The switch reads by enumeration; the single queries are what it would cost otherwise.
+    ReportFigure("reading live and mode values in one enumeration of each key", Milliseconds(enumerationTime), "ms",
+                 "one query each", Milliseconds(singleTime), AimNone());
     if (sum == 0)
         std::printf("(no values read)\n");
 

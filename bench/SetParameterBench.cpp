@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BenchReport.h"
 #include "BenchTiming.h"
 #include "ChannelMessages.h"
 #include "InterProcessComm.h"
@@ -63,9 +64,7 @@ int Run()
     const double rounds = double(kBlocks) * kRoundsPerBlock;
     const double floorUs = std::chrono::duration<double, std::micro>(floorTime).count() / rounds;
     const double setUs = std::chrono::duration<double, std::micro>(setTime).count() / rounds;
-    std::printf("VorlaFX_SetParameter:                   %.1f us\n", setUs);
-    std::printf("floor (registry write + bare exchange): %.1f us\n", floorUs);
-    std::printf("ratio:                                  %.2f\n", setUs / floorUs);
+    ReportFigure("VorlaFX_SetParameter", setUs, "us", "registry write + bare exchange", floorUs, AimNone());
 
     VorlaFX_Uninitialize(client);
     channel.Close();

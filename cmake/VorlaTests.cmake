@@ -44,8 +44,9 @@ function(vorla_add_test name)
 endfunction()
 
 # vorla_add_bench(<name> SOURCES ... [LIBS ...] [TIMEOUT seconds])
-# A benchmark: a plain program that prints its figures. It runs like a test, labelled "bench"
-# (ctest -L bench), and passes when it runs to its end; nothing is asserted on the figures.
+# A benchmark: a plain program that prints its figures through bench/BenchReport.h. It runs like a
+# test, labelled "bench" (ctest -L bench; tools/bench.sh prints their table), and passes when it
+# runs to its end; nothing is asserted on the figures.
 function(vorla_add_bench name)
   cmake_parse_arguments(B "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT B_TIMEOUT)
@@ -53,6 +54,8 @@ function(vorla_add_bench name)
   endif()
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS})
+  # BenchReport.h: the figures' lines that tools/bench.sh gathers into its table.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench)
   _vorla_register_program(${name} ${B_TIMEOUT})
   set_tests_properties(${name} PROPERTIES LABELS bench)
 endfunction()

@@ -258,4 +258,5 @@ protected:
     bool ShouldChangeOn(ERegisterTypeBit press) const;
     // The next state of a toggle's lead parameter: +1, wrapping to the lowest after the highest.
     double NextToggleState() const;
+    void HoldPressedParams(bool pressed);
 };

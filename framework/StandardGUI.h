@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -293,5 +294,5 @@ private:
     unsigned long DisabledModeOf(const cControl_X& control) const;
     void TouchParams(cControl_X& control, bool touch);
     void StepPreset(bool next);
-    void RecordPresetUndo(const char* name);
+    void UndoableSetupChange(const char* name, const std::function<void()>& change);
 };

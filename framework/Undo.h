@@ -145,6 +145,9 @@ public:
     int32_t m_cleanCount;
     int64_t m_executing;  // 1 while a command runs (a command never records itself)
     std::set<std::string> m_pendingEvents;
+
+private:
+    void RunLatest(std::list<std::shared_ptr<Command>>& from, std::list<std::shared_ptr<Command>>& to, int cleanStep);
 };
 
 } // namespace voUndo

@@ -1,5 +1,7 @@
 #include "MyGUI.h"
 
+#include "OxilAudioMorvaneAlg.h"
+
 namespace {
 
 bool IsButtonTwo(VCEventData* event)
@@ -16,7 +18,9 @@ CMyGUI::~CMyGUI() {}
 void CMyGUI::ActivateWindow(VCWindow& window)
 {
     CStandardGUI_X::ActivateWindow(window);
-    // The algorithm's one-time set-up of the first activation runs here, with first activation.
+    // The set-up runs its steps only the first time.
+    if (auto* algorithm = dynamic_cast<COxilAudioMorvaneAlg*>(m_algorithm))
+        algorithm->SetupOnFirstActivate();
 }
 
 long CMyGUI::DoMouseDown(PluginInstance* instance, VCEventData* event)

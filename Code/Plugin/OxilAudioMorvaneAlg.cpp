@@ -51,6 +51,7 @@ long long Truncated(double value)
 
 COxilAudioMorvaneAlg::COxilAudioMorvaneAlg(const VorlaComponentInfo& component, VTResContainerType* container)
     : cALGORITHM(component, container),
+      m_endpointProperties(),
       m_statusTimerWindow(nullptr),
       m_statusPolling(0),
       m_formatCheckLevel(3),
@@ -60,14 +61,22 @@ COxilAudioMorvaneAlg::COxilAudioMorvaneAlg(const VorlaComponentInfo& component, 
       m_firstActivationDone(false),
       m_languageId(0),
       m_languageRead(false),
+      m_metersOnlyTooltipText{},
       m_eqCurve(),
       m_effectClient(nullptr),
       m_launcher(false),
+      m_meters(),
+      m_metersOpen(false),
+      m_metersReopenPending(false),
+      m_lastMeterOpenAttempt(0),
+      m_heldValueTime(GetTickCount()),
+      m_notSupported(false),
       m_metersOnlyTooltip(false),
       m_sliderDragging(false),
       m_savedEnhancementSwitch(0.0),
       m_bandCount(kOtherBands),
       m_fiveBandClamp(false),
+      m_systemVolume(),
       m_guiVariant(nullptr),
       m_systemEffectEdition(false),
       m_guiTypeFlag(false),
@@ -76,7 +85,9 @@ COxilAudioMorvaneAlg::COxilAudioMorvaneAlg(const VorlaComponentInfo& component, 
       m_activeOutputMode(-1),
       m_activeSoundMode(-1),
       m_activePresetType(0),
-      m_comInitialized(false)
+      m_comInitialized(false),
+      m_windowThread(GetCurrentThreadId()),
+      m_volumeChangePending(false)
 {
     // Only an apartment that this object entered is left again at its end: a host thread that is
     // already in another apartment keeps it.
@@ -138,10 +149,13 @@ COxilAudioMorvaneAlg::~COxilAudioMorvaneAlg()
     CRegistryEx settings{CRegistryEx::PluginSettings()};
     settings.WriteDword(kGeneralSubKey, kActivePageValue, m_activePage);
     m_paramMap.clear();
-    // The system volume and the meter shared memory are released here.
+    m_systemVolume.Unbind();
+    m_meters.Close();
     m_presetCounts.clear();
     m_presetNames.clear();
-    // The tooltip, the two draggable clients and the endpoint properties are released here.
+    SetMetersOnlyTooltip(false);
+    SetDraggableClients(false, false);
+    m_endpointProperties.Reset();
     // The apartment ends after every COM object of this object is gone.
     if (m_comInitialized)
         CoUninitialize();
@@ -207,7 +221,8 @@ long COxilAudioMorvaneAlg::InitDataSelf()
     }
 
     m_fiveBandClamp = !m_systemEffectEdition;
-    // The meters are opened here with the meters, in variants that read them from shared memory.
+    if (GuiVariantHasFlag(m_guiVariant, kGuiVariantMetersFromSharedMemory))
+        m_metersReopenPending = !OpenMeters();
     InitEqGraphAxes();
     return 0;
 }
@@ -284,11 +299,11 @@ long COxilAudioMorvaneAlg::ParamRefreshedSelf(unsigned long param)
 
 void COxilAudioMorvaneAlg::DisposeSelf()
 {
-    // The two draggable clients give their windows' procedures back here, the second one first.
+    SetDraggableClients(false, false);
     if (m_statusTimerWindow != nullptr)
         KillTimer(m_statusTimerWindow, reinterpret_cast<UINT_PTR>(this));
     m_statusPolling = 0;
-    // The endpoint properties are reset here.
+    m_endpointProperties.Reset();
 }
 
 // Each process-code description grows by the equaliser's sections (bands + 1) for its channels.

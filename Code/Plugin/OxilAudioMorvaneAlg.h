@@ -5,15 +5,19 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "Algorithm.h"
+#include "AudioProperties.h"
 #include "EqCurve.h"
 #include "GuiVariants.h"
+#include "MeterIPC.h"
 #include "PropChangeEvent.h"
+#include "SystemVolumeControl.h"
 #include "VolumeNotification.h"
 #include "VorlaOxilAudioGeneric.h"
 
@@ -23,10 +27,56 @@ class cControl_X;
 enum : unsigned long
 {
     PARAM_OXILAUDIO_ACTIVE = 0,
+    PARAM_SOUND_MODE = 8,
+    PARAM_RESET = 9,
+    PARAM_VORLA_WEB = 10,
+    PARAM_CLOSE = 11,
+    PARAM_MINIMIZE = 12,
+    PARAM_LABEL_SOUNDMODE_MUSIC = 13,
+    PARAM_LABEL_SOUNDMODE_CINEMA = 14,
+    PARAM_LABEL_SOUNDMODE_GAMES = 15,
+    PARAM_LABEL_HEADPHONES_SMALL = 16,
+    PARAM_LABEL_HEADPHONES_MEDIUM = 17,
+    PARAM_LABEL_HEADPHONES_LARGE = 18,
+    PARAM_LABEL_COPYRIGHT = 19,
+    PARAM_SHOW_ON_HEADPHONES_PLUGGED = 20,
     PARAM_GRAPH_PEQ = 46,
+    PARAM_LABEL_SPEAKERS = 51,
+    PARAM_PRESET_PREV = 54,
+    PARAM_PRESET_NEXT = 55,
+    PARAM_NON_ACTIVE_LAYER = 56,
+    PARAM_LABEL_NOT_ACTIVE = 57,
+    PARAM_LEVELER_OFF = 60,
+    PARAM_LEVELER_NORMAL = 61,
+    PARAM_LEVELER_MIDNIGHT = 62,
+    PARAM_VU_OUT_L = 63,
+    PARAM_VU_OUT_R = 64,
+    PARAM_SYSTEM_VOLUME = 65,
+    PARAM_ALWAYS_ON_TOP = 67,
+    PARAM_LAUNCH_OXILAUDIO_IN_PELK_GUI = 68,
+    PARAM_LAUNCH_OXILAUDIO_ARVENTO_STANDALONE = 69,
+    PARAM_LABEL_LAUNCHER_TEXT = 70,
+    PARAM_LOGO_OXIL_AUDIO = 71,
+    PARAM_LOGO_OXIL_VOLUME_SD = 72,
+    PARAM_LOGO_OXIL_AUDIO_LE = 73,
+    PARAM_MASTERBP = 74,
     PARAM_STEREO_SPAN = 75,
     PARAM_VOLUME_DYN_RANGE = 77,
+    PARAM_OXIL_VOLUME_BYPASS = 91,
     PARAM_VOLUME_HARD_KNEE = 92,
+    PARAM_LEVELLER_ACTIVE = 123,
+    PARAM_LEVELLER_MODE = 125,
+    PARAM_COLLAPSE = 127,
+    PARAM_OUTPUT_MODE_SIZE_SMALL = 128,
+    PARAM_OUTPUT_MODE_SIZE_MEDIUM = 129,
+    PARAM_OUTPUT_MODE_SIZE_LARGE = 130,
+    PARAM_OUTPUT_MODE_TYPE_HEADPHONES = 131,
+    PARAM_OUTPUT_MODE_TYPE_EXTERNAL_SPEAKERS = 132,
+    PARAM_OUTPUT_MODE_TYPE_INTERNAL_SPEAKERS = 133,
+    PARAM_PRESET_CHANGE_NOTIFICATION = 134,
+    PARAM_CENTER_GAIN_C_2 = 135,
+    PARAM_PARAMETER_CHANGE_NOTIFICATION = 136,
+    PARAM_DISABLED_RADIO_BUTTONS = 137,
 };
 
 // The five parameters of an equaliser band, in this order from the band's first.
@@ -71,18 +121,47 @@ public:
     void DisposeSelf() override;                                                            // 36
     void AdjustProcessCodeDescsSelf() override;                                             // 37
     CPresetsManager* GetPresetsManager() override;                                          // 43
-    // 57: the idle step (status polling, pending window commands) comes here with first activation.
+    // While visible: restarts a stopped status timer, takes over a volume change, redraws what
+    // changed and carries out a pending window command.
+    void DoIdle(short visible) override;                                                    // 57
     CStandardGUI_X* CreateGUI(VTResContainerType* container) override;                     // 58
     // The control classes of the GUI description that the framework does not know:
     // "HyperlinkToggle" and "TooltipSlider", compared exactly; null for any other.
     cControl_X* CreateSpecificControls(CStandardGUI_X* gui, std::string& className) override; // 63
     void ConsumeTextSelf(std::string) override {}                                           // 68
-    // The meter listener's ReadMeters comes with the meters.
+    // The meter listener: fills the two output meters from the meter block, scaled by the
+    // endpoint's volume. Allocates nothing.
+    void ReadMeters(VCMeterManager::sMeter* records, unsigned long count, bool resetSlots) override;
 
     // Nothing registers the algorithm as the endpoint properties' listener.
     void OnPropertyValueChanged(LPCWSTR, const PROPERTYKEY&) override {}
-    // Called on a thread of the system; what it does comes with the first activation.
-    void OnVolumeChanged(PAUDIO_VOLUME_NOTIFICATION_DATA) override {}
+    // Shows the endpoint's volume in PARAM_SYSTEM_VOLUME. The system calls it on a thread of its
+    // own when another program changed the volume: that call only leaves the change for the
+    // window's thread, whose next idle step shows it.
+    void OnVolumeChanged(PAUDIO_VOLUME_NOTIFICATION_DATA data) override;
+
+    // First activation, idle step and status logic (FirstActivation.cpp).
+    // The one-time set-up when the window is first shown; later calls do nothing.
+    void SetupOnFirstActivate();
+    // Decides whether the endpoint can be processed, enables or disables every parameter and
+    // shows the active preset's name or a status message.
+    void UpdateEnableState();
+    void OnStatusTimer();
+    static void CALLBACK StatusTimerProc(HWND window, UINT message, UINT_PTR timerId, DWORD time);
+    void LoadPresetNamesFromEffect();
+    void LoadLocalizedLabels();
+    void SetParamLabelFromStringTable(unsigned long param, UINT stringId);
+
+    // Meters (MetersAndVolume.cpp).
+    bool OpenMeters();
+    void ResetMeters();
+
+    // Mirroring to the system effect (Mirroring.cpp).
+    void BuildEffectParamMap();
+    void EnsurePresetTypes();
+    void PullAllParamsFromEffect(int mode);
+    void UpdateOutputSizeParams(int32_t outputMode);
+    void ApplyCollapseState();
 
     // Makes the factory preset "Full Reset" the source of every parameter's reset value.
     void LoadResetValuesFromFullReset();
@@ -128,7 +207,7 @@ public:
     double GetLastBandHeadroom(uint32_t channel) const;
 
     // Members in order. Those of the later parts of the object come where the comments stand.
-    // 1. The endpoint properties come here.
+    CAudioProperties m_endpointProperties;  // the endpoint's identifier is set at first activation
     HWND m_statusTimerWindow;  // owns the one-second status timer; null until first activation
     int32_t m_statusPolling;   // 1 while the status timer runs
     // 4, 5. The two draggable clients and 6. the tooltip come here.
@@ -139,20 +218,24 @@ public:
     bool m_firstActivationDone;
     uint32_t m_languageId;  // "LangID"
     bool m_languageRead;
-    // 13. The meters-only tooltip text comes here with the tooltip.
+    wchar_t m_metersOnlyTooltipText[500];  // string 900, in the meters-only variant
     EqCurveState m_eqCurve;
     VORLAFX m_effectClient;  // the system-effect client; null until first activation
     std::map<uint32_t, std::string> m_presetNames;  // by (sound mode << 16) | output mode
     std::vector<int32_t> m_presetCounts;            // named sound modes per output mode
     bool m_launcher;
-    // 19, 20. The meter shared memory and the meter fields come with the meters; 21. the
-    // not-supported verdict with the status logic.
+    CMeterIPC m_meters;
+    bool m_metersOpen;
+    bool m_metersReopenPending;
+    uint32_t m_lastMeterOpenAttempt;  // GetTickCount of the last try
+    uint32_t m_heldValueTime;         // GetTickCount of the last new level, one for all meters
+    bool m_notSupported;              // the status logic's verdict on the endpoint
     bool m_metersOnlyTooltip;
     bool m_sliderDragging;
     double m_savedEnhancementSwitch;  // the last value the user gave PARAM_OXILAUDIO_ACTIVE
     int32_t m_bandCount;
     bool m_fiveBandClamp;
-    // 27. The system volume comes here.
+    CSystemVolumeControl m_systemVolume;
     const GuiVariant* m_guiVariant;  // null when the sub-type has no row
     bool m_systemEffectEdition;
     bool m_guiTypeFlag;  // the driver package's GUI type code has 1 in its top byte
@@ -168,6 +251,22 @@ private:
     void ReadSettings();
     // The curve state as the constructor leaves it, for the band count.
     void InitEqCurveState();
+    void ApplyLauncherTexts();
+    void StartStatusTimer();
+    // Every parameter's disabled mode and PARAM_OXILAUDIO_ACTIVE's shown value, from the verdict.
+    void ApplyEnableRules(bool presetNavigation, int32_t outputMode);
+    void SetParamValue(unsigned long param, double value);
+    void SetParamDisabled(unsigned long param, bool disabled);
+    void RefreshBandCurves();
+    bool IsMetersOnlyVariant() const { return GuiVariantHasFlag(m_guiVariant, kGuiVariantMetersOnly); }
+
+    // The GUI pieces of the window (AlgorithmGuiPieces.cpp), one place each.
+    void SetControlUnicodeLabel(cControl_X* control, const wchar_t* text);
+    void SetMetersOnlyTooltip(bool shown);
+    void SetDraggableClients(bool attached, bool withCaption);
 
     bool m_comInitialized;  // this object's CoInitializeEx succeeded and is to be paired
+    std::atomic<DWORD> m_windowThread;  // the thread that owns the plug-in window
+    // A volume change that the system reported on its own thread, for the window's thread.
+    std::atomic<bool> m_volumeChangePending;
 };

@@ -9,6 +9,7 @@
 #include <objbase.h>
 #endif
 
+#include "BenchReport.h"
 #include "BestOfRounds.h"
 #include "FullRenderSet.h"
 #include "OxilAudioPresetSet.h"
@@ -43,7 +44,7 @@ int main()
 
     std::printf("tagged image of %d presets, %u parameters each: %zu bytes\n", set.GetPresetCount(),
                 kParamsPerPreset, image.size());
-    std::printf("LoadFromMemory %9.3f ms   ReadBinary alone %9.3f ms   ratio %5.2f\n", loadMs, readMs, loadMs / readMs);
+    ReportFigure("LoadFromMemory of the tagged image", loadMs, "ms", "ReadBinary alone", readMs, AimRatioAtMost(1.2));
 #ifdef _WIN32
     CoUninitialize();
 #endif

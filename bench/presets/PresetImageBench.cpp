@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReport.h"
 #include "BestOfRounds.h"
 #include "FullRenderSet.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 void Print(const char* what, double ms, double copyMs)
 {
-    std::printf("%-6s %9.3f ms   plain copy %7.3f ms   ratio %6.1f\n", what, ms, copyMs, ms / copyMs);
+    ReportFigure(std::string(what) + " the tagged image", ms, "ms", "plain copy of its bytes", copyMs, AimNone());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BenchReport.h"
 #include "EditionValidators.h"
 #include "FullRenderSet.h"
 
@@ -54,12 +55,24 @@ int main()
     const COxilAudioPresetSet full = FullRenderSet();
     const int presets = full.GetPresetCount();
     std::printf("OxilAudio 4.x validator, %u parameters a preset\n", kParamsPerPreset);
-    for (int count : {presets, presets / 2, presets / 4}) {
+    // The quarter first: the larger sets are compared with its time grown in proportion.
+    const int quarter = presets / 4;
+    double quarterMs = 0;
+    for (int count : {quarter, presets / 2, presets}) {
         size_t lines = 0;
         const double ms = BestMilliseconds(FirstPresets(full, count), lines);
         const double nsPerParam = ms * 1e6 / (static_cast<double>(count) * kParamsPerPreset);
         std::printf("%4d presets %9.3f ms   %6.1f ns a preset parameter   %5zu report lines\n", count, ms, nsPerParam,
                     lines);
+        const std::string figure = "4.x validator, " + std::to_string(count) + " presets";
+        const BenchAim linear = AimText("linear in presets x parameters (ratio about 1 or below)");
+        if (count == quarter) {
+            quarterMs = ms;
+            ReportFigure(figure, ms, "ms", linear);
+        } else {
+            ReportFigure(figure, ms, "ms", std::to_string(quarter) + " presets' time x " + std::to_string(count) + "/" +
+                         std::to_string(quarter), quarterMs * count / quarter, linear);
+        }
     }
     return 0;
 }

@@ -10,8 +10,9 @@
 //   20     n x m entries of 20 bytes: parameter index (4), state (8), real-world value (8),
 //          both IEEE doubles
 // An image holds every savable parameter (the list's parameters without NotSavable). An image
-// that is truncated or longer than it says, of another format or version, damaged, of another
-// plug-in, or that names a parameter this plug-in cannot take is refused whole: nothing changes.
+// that is truncated or longer than it says, of another format or version, damaged (a NaN among its
+// values, or a wrong CRC), of another plug-in, or that names a parameter this plug-in cannot take
+// is refused whole: nothing changes.
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -160,8 +161,10 @@ long cALGORITHM::ApplyStateImage(const char* data, unsigned long size, int setup
         std::set<uint32_t> seen;
         for (uint64_t e = 0; e < entries; ++e, at += kEntrySize) {
             const Entry entry{static_cast<uint32_t>(GetLE(at, 4)), GetDouble(at + 4), GetDouble(at + 12)};
+            // An infinite state is one a logarithmic scale gives a value at or below 0; no scale
+            // gives a NaN.
             if (entry.index >= m_params.size() || !IsSavable(m_params[entry.index]) ||
-                !seen.insert(entry.index).second || !std::isfinite(entry.state) || !std::isfinite(entry.realWorld))
+                !seen.insert(entry.index).second || std::isnan(entry.state) || std::isnan(entry.realWorld))
                 return kChunkMalformed;
             read[n].push_back(entry);
         }

@@ -18,6 +18,10 @@
 
 namespace {
 
+using voGui::Union;
+using voGui::Contains;
+using voGui::Intersects;
+
 // A knob covers its whole range over this many pixels of drag.
 const double kKnobDragPixels = 200.0;
 // The wheel moves this part of the range per notch (at least one state).
@@ -26,21 +30,6 @@ const double kWheelFraction = 1.0 / 40.0;
 bool HasType(const VCParamRegistrationData& r, ERegisterTypeBit bit)
 {
     return (r.m_registerInfo.registerTypes & (uint64_t(1) << bit)) != 0;
-}
-
-VURect<short> Union(const VURect<short>& a, const VURect<short>& b)
-{
-    if (a.IsEmpty())
-        return b;
-    if (b.IsEmpty())
-        return a;
-    return VURect<short>(std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
-                         std::max(a.right, b.right));
-}
-
-bool Contains(const VURect<short>& r, const VCPoint<short>& p)
-{
-    return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
 }
 
 // What a text window of the registration shows: a label's label, a pop-up's chosen item, or the
@@ -66,11 +55,6 @@ bool RegistrationText(const cControl_X& control, size_t i, std::string& text)
     if (!p->GetUnitsString().empty())
         text += " " + p->GetUnitsString();
     return true;
-}
-
-bool Intersects(const VURect<short>& a, const VURect<short>& b)
-{
-    return !a.IsEmpty() && !b.IsEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 // A control's redraw is the GUI's redraw of the area it covers (its drawable part's hook).
@@ -452,14 +436,7 @@ BUFFER_HEADER* cControl_X::MouseDownSelf(VCEventData*, VURect<double>* valueRect
         *valueRect = VURect<double>(midV - kKnobDragPixels / 2, midH - kKnobDragPixels / 2, midV + kKnobDragPixels / 2,
                                     midH + kKnobDragPixels / 2);
     }
-    // A MouseDown parameter stands at its highest state while the control is pressed.
-    for (size_t i = 0; i < m_paramData.size(); ++i)
-        if (HasType(m_paramData[i], eRegisterMouseDown))
-            if (const sCONTROL_PARAM* p = GetParam(i)) {
-                double lowest = 0.0, highest = 0.0;
-                voGui::StateRange(*p, lowest, highest);
-                ChangeState(i, highest);
-            }
+    HoldPressedParams(true);
     handled = true;
     return nullptr;
 }
@@ -506,14 +483,21 @@ BUFFER_HEADER* cControl_X::MouseDragSelf(VCEventData* event, double dh, double d
 
 BUFFER_HEADER* cControl_X::MouseUpSelf(VCEventData*)
 {
+    HoldPressedParams(false);
+    return nullptr;
+}
+
+// A MouseDown parameter stands at its highest state while the control is pressed, at its lowest
+// after the release.
+void cControl_X::HoldPressedParams(bool pressed)
+{
     for (size_t i = 0; i < m_paramData.size(); ++i)
         if (HasType(m_paramData[i], eRegisterMouseDown))
             if (const sCONTROL_PARAM* p = GetParam(i)) {
                 double lowest = 0.0, highest = 0.0;
                 voGui::StateRange(*p, lowest, highest);
-                ChangeState(i, lowest);
+                ChangeState(i, pressed ? highest : lowest);
             }
-    return nullptr;
 }
 
 BUFFER_HEADER* cControl_X::KeySelf(VCEventData* event, bool& handled)
@@ -594,16 +578,21 @@ void cControl_X::Draw(CGraphicManagerAbs& gm)
 {
     if (IsHidden())
         return;
+    // Disabled or switched off: drawn dimmed, or under its disabled image when it has one (its
+    // texts still dimmed). A control drawn inside another (a graph's marker) keeps the other's look.
+    const bool disabledImage = IsDisabled() && m_bitmapList[eImageDisabled].IsValid();
+    const bool dim = IsDisabled() || IsSwitchedOff();
+    const bool outerDimmed = gm.IsDimmed();
+    gm.SetDimmed(outerDimmed || (dim && !disabledImage));
     DrawSelf(gm);
     if (IsPressed() && m_bitmapList[eImagePressed].IsValid())
         gm.DrawImage(m_bitmapList[eImagePressed], m_generalRect1.TopLeft());
     else if (IsHovered() && m_bitmapList[eImageHover].IsValid())
         gm.DrawImage(m_bitmapList[eImageHover], m_generalRect1.TopLeft());
-    const bool dim = IsDisabled() || IsSwitchedOff();
-    if (IsDisabled() && m_bitmapList[eImageDisabled].IsValid())
+    gm.SetDimmed(outerDimmed);
+    if (disabledImage)
         gm.DrawImage(m_bitmapList[eImageDisabled], m_generalRect1.TopLeft());
-    else if (dim)
-        gm.DimRect(m_generalRect1);
+    gm.SetDimmed(outerDimmed || dim);
     // The text and bitmap windows of the parameters.
     for (size_t i = 0; i < m_paramData.size(); ++i) {
         VCParamRegistrationData& r = m_paramData[i];
@@ -614,8 +603,6 @@ void cControl_X::Draw(CGraphicManagerAbs& gm)
                 m_valueText = text;
             r.m_valueWin->SetText(text);
             r.m_valueWin->DrawText(gm);
-            if (dim)
-                gm.DimRect(r.m_valueWin->m_rect);
         }
         if (r.m_imageWin != nullptr) {
             if (auto* bitmap = dynamic_cast<voGui::VCBitmapWin*>(r.m_imageWin)) {
@@ -625,10 +612,9 @@ void cControl_X::Draw(CGraphicManagerAbs& gm)
                 bitmap->m_state = std::lround(GetState(i) - lowest);
             }
             r.m_imageWin->DrawText(gm);
-            if (dim)
-                gm.DimRect(r.m_imageWin->m_rect);
         }
     }
+    gm.SetDimmed(outerDimmed);
     if (m_bitmapList[eImageOverlay].IsValid())
         gm.DrawImage(m_bitmapList[eImageOverlay], m_generalRect1.TopLeft());
     if (m_selected != 0)

@@ -17,14 +17,11 @@
 
 namespace {
 
+using voGui::Contains;
+
 VCPoint<short> Center(const VURect<short>& r)
 {
     return VCPoint<short>(static_cast<short>((r.left + r.right) / 2), static_cast<short>((r.top + r.bottom) / 2));
-}
-
-bool Contains(const VURect<short>& r, const VCPoint<short>& p)
-{
-    return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
 }
 
 VURect<double> AsDouble(const VURect<short>& r)

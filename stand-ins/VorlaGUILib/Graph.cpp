@@ -17,15 +17,8 @@
 
 namespace {
 
-bool Contains(const VURect<short>& r, const VCPoint<short>& p)
-{
-    return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
-}
-
-bool Intersects(const VURect<short>& a, const VURect<short>& b)
-{
-    return !a.IsEmpty() && !b.IsEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
+using voGui::Contains;
+using voGui::Intersects;
 
 double Clamp01(double v)
 {

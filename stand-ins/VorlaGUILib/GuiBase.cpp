@@ -16,21 +16,6 @@
 #include "GuiInternals.h"
 #include "ScaleFunctions.h"
 
-namespace {
-
-// The smallest rectangle that holds both; an empty one adds nothing.
-VURect<short> Union(const VURect<short>& a, const VURect<short>& b)
-{
-    if (a.IsEmpty())
-        return b;
-    if (b.IsEmpty())
-        return a;
-    return VURect<short>(std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
-                         std::max(a.right, b.right));
-}
-
-} // namespace
-
 CDrawable::~CDrawable() {}
 
 void CDrawable::SetRefresh(const VURect<short>& rect)
@@ -47,7 +32,7 @@ void CDrawable::SetRefresh()
         m_refreshHook(*this, nullptr);
         return;
     }
-    m_refreshRect = Union(m_refreshRect, m_drawableRect);
+    m_refreshRect = voGui::Union(m_refreshRect, m_drawableRect);
     m_needRefresh = true;
 }
 
@@ -55,7 +40,7 @@ void CDrawable::MarkRefresh(const VURect<short>& rect)
 {
     if (rect.IsEmpty())
         return;
-    m_refreshRect = Union(m_refreshRect, rect);
+    m_refreshRect = voGui::Union(m_refreshRect, rect);
     m_needRefresh = true;
 }
 

@@ -19,31 +19,12 @@
 
 namespace {
 
-const UINT_PTR kSubclassId = 0x5647;  // "VG"
+using voGui::Union;
+using voGui::Intersects;
+using voGui::Intersection;
+
 // Redraw areas kept apart before they are merged into one.
 const size_t kMaxDirtyRects = 8;
-
-VURect<short> Union(const VURect<short>& a, const VURect<short>& b)
-{
-    if (a.IsEmpty())
-        return b;
-    if (b.IsEmpty())
-        return a;
-    return VURect<short>(std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
-                         std::max(a.right, b.right));
-}
-
-bool Intersects(const VURect<short>& a, const VURect<short>& b)
-{
-    return !a.IsEmpty() && !b.IsEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-VURect<short> Intersection(const VURect<short>& a, const VURect<short>& b)
-{
-    VURect<short> r(std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
-                    std::min(a.right, b.right));
-    return r.IsEmpty() ? VURect<short>() : r;
-}
 
 HWND WindowOf(const VCWindow* window)
 {
@@ -56,11 +37,12 @@ bool IsMarkerOfAGraph(const cControl_X* control)
     return marker != nullptr && marker->GetMarkerHome() != nullptr;
 }
 
-LRESULT CALLBACK GuiWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+// The subclass of one GUI (its id is the GUI), so that two GUIs bound to one window each keep theirs.
+LRESULT CALLBACK GuiWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data)
 {
     CStandardGUI_X* gui = reinterpret_cast<CStandardGUI_X*>(data);
     if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, GuiWindowProc, kSubclassId);
+        RemoveWindowSubclass(window, GuiWindowProc, id);
         if (gui != nullptr)
             gui->WindowDestroyed();
         return DefSubclassProc(window, message, wParam, lParam);
@@ -100,7 +82,8 @@ void CStandardGUI_X::BindWindow(void* platformWindow)
     UnbindWindow();
     if (window == nullptr || !IsWindow(window))
         return;
-    if (SetWindowSubclass(window, GuiWindowProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+    if (SetWindowSubclass(window, GuiWindowProc, reinterpret_cast<UINT_PTR>(this),
+                          reinterpret_cast<DWORD_PTR>(this))) {
         m_subclassedWindow = window;
         m_windowBound = 1;
     }
@@ -112,7 +95,7 @@ void CStandardGUI_X::UnbindWindow()
     if (window != nullptr && IsWindow(window)) {
         if (GetCapture() == window)
             ReleaseCapture();
-        RemoveWindowSubclass(window, GuiWindowProc, kSubclassId);
+        RemoveWindowSubclass(window, GuiWindowProc, reinterpret_cast<UINT_PTR>(this));
     }
     m_subclassedWindow = nullptr;
     m_windowBound = 0;

@@ -17,6 +17,36 @@ class CStandardGUI_X;
 
 namespace voGui {
 
+// Rectangles: the smallest one that holds both (an empty one adds nothing), the common part (empty
+// when none), whether they overlap, whether one holds a point (left and top inside, right and
+// bottom outside).
+inline VURect<short> Union(const VURect<short>& a, const VURect<short>& b)
+{
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    return VURect<short>(a.top < b.top ? a.top : b.top, a.left < b.left ? a.left : b.left,
+                         a.bottom > b.bottom ? a.bottom : b.bottom, a.right > b.right ? a.right : b.right);
+}
+
+inline VURect<short> Intersection(const VURect<short>& a, const VURect<short>& b)
+{
+    const VURect<short> r(a.top > b.top ? a.top : b.top, a.left > b.left ? a.left : b.left,
+                          a.bottom < b.bottom ? a.bottom : b.bottom, a.right < b.right ? a.right : b.right);
+    return r.IsEmpty() ? VURect<short>() : r;
+}
+
+inline bool Intersects(const VURect<short>& a, const VURect<short>& b)
+{
+    return !Intersection(a, b).IsEmpty();
+}
+
+inline bool Contains(const VURect<short>& r, const VCPoint<short>& p)
+{
+    return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
+}
+
 // "{VorlaGUI} <part>: <text>" on the debugger output.
 void Trace(const char* part, const std::string& text);
 

@@ -1,15 +1,19 @@
 // The presets manager: the factory presets of the algorithm's preset resource, loading a preset
-// into the plug-in, and the Save menu. User preset files and the other preset menus are not kept
-// by this library: their operations answer kPresetNotAvailable.
-#include <algorithm>
-
-#include "Algorithm.h"
-#include "PresetModel.h"
-#include "StandardGUI.h"
-
+// into the plug-in, the Load menu of the factory presets, the Save menu, and stepping through the
+// factory presets. User preset files are not kept by this library: their operations answer
+// kPresetNotAvailable.
 #ifdef _WIN32
+// The platform headers come before the framework headers (their DrawText macro).
 #include <windows.h>
 #endif
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Algorithm.h"
+#include "Menu.h"
+#include "PresetModel.h"
+#include "StandardGUI.h"
 
 namespace {
 
@@ -234,15 +238,100 @@ long CPresetsManager::SaveMenu_PrepareMenu(CMenuDescription& menu)
     return 0;
 }
 
+#ifdef _WIN32
+namespace {
+
+// The plug-in window and the point of the view (where) on the screen; null without a window.
+HWND MenuWindow(const cALGORITHM* alg, VCPoint<short> where, POINT& screen)
+{
+    const CStandardGUI_X* gui = alg != nullptr ? alg->m_GUI : nullptr;
+    HWND window = gui != nullptr && gui->GetPluginWindow() != nullptr
+                      ? static_cast<HWND>(gui->GetPluginWindow()->GetPlatformWindow())
+                      : nullptr;
+    if (window == nullptr || !IsWindow(window))
+        return nullptr;
+    screen = POINT{where.h + gui->m_windowOrigin.h, where.v + gui->m_windowOrigin.v};
+    ClientToScreen(window, &screen);
+    if (GetCapture() == window)
+        ReleaseCapture();
+    return window;
+}
+
+} // namespace
+
+// The factory presets, the current one checked; the one chosen is loaded. Dismissing the menu
+// loads nothing and answers 0.
+long CPresetsManager::LoadPresetMenu(const CPublicAlg& algorithm, VCPoint<short> where)
+{
+    POINT screen = {};
+    HWND window = MenuWindow(AlgorithmOf(algorithm), where, screen);
+    if (window == nullptr)
+        return kPresetMenuFailed;
+    VCMenuItemData root;
+    const unsigned long count = GetNumFactoryPresets(algorithm);
+    for (unsigned long i = 0; i < count && i < 0x7FFF; ++i) {
+        VCMenuItemData* item = root.AddSubItem(new VCMenuItemData(m_factoryPresets[i]->GetPresetName().c_str(),
+                                                                  static_cast<short>(i)));
+        item->SetChecked(m_factoryPresets[i]->GetPresetName() == GetCurrentPreset().GetPresetName());
+    }
+    VCMenu menu;
+    if (!menu.Build(root))
+        return kPresetMenuFailed;
+    const long chosen = menu.Track(window, screen.x, screen.y);
+    if (chosen < 0)
+        return 0;
+    std::string name = m_factoryPresets[static_cast<size_t>(chosen)]->GetPresetName();
+    return LoadFactoryPresetToPlugin(algorithm, &name[0]);
+}
+
+// The Save menu (SaveMenu_PrepareMenu's items); the item chosen runs its save operation.
+long CPresetsManager::SavePresetMenu(const CPublicAlg& algorithm, VCPoint<short> where)
+{
+    POINT screen = {};
+    HWND window = MenuWindow(AlgorithmOf(algorithm), where, screen);
+    if (window == nullptr)
+        return kPresetMenuFailed;
+    CMenuDescription menu;
+    const long prepared = SaveMenu_PrepareMenu(menu);
+    if (prepared != 0 || menu.m_menu == nullptr) {
+        if (menu.m_menu != nullptr)
+            DestroyMenu(static_cast<HMENU>(menu.m_menu));
+        return prepared != 0 ? prepared : long(kPresetMenuFailed);
+    }
+    const int command = static_cast<int>(TrackPopupMenuEx(static_cast<HMENU>(menu.m_menu),
+                                                          TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON,
+                                                          screen.x, screen.y, window, nullptr));
+    DestroyMenu(static_cast<HMENU>(menu.m_menu));
+    for (const CMenuItem& item : menu.m_items) {
+        if (command == 0 || item.m_command != command)
+            continue;
+        switch (item.m_type) {
+        case eMenuItemSaveActiveSetup:
+            return SaveMenu_SaveActiveSetup(algorithm);
+        case eMenuItemSaveToNewFile:
+            return SaveMenu_SaveToNewFile(algorithm);
+        case eMenuItemSaveToFileAs:
+            return SaveMenu_SaveToFileAs(algorithm);
+        case eMenuItemSaveAsDefaultPreset:
+            return SaveMenu_SaveAsDefaultPreset(algorithm);
+        default:
+            return 0;
+        }
+    }
+    return 0;
+}
+#else
+// Natively there are no platform menus to show.
 long CPresetsManager::LoadPresetMenu(const CPublicAlg&, VCPoint<short>)
 {
-    return kPresetNotAvailable;
+    return kPresetMenuFailed;
 }
 
 long CPresetsManager::SavePresetMenu(const CPublicAlg&, VCPoint<short>)
 {
-    return kPresetNotAvailable;
+    return kPresetMenuFailed;
 }
+#endif
 
 long CPresetsManager::SetUserPresetsFile(const CPublicAlg&, CPresetsFileInfo)
 {
@@ -321,9 +410,24 @@ long CPresetsManager::LoadMenu_LoadPluginSpecificPreset(const CPublicAlg&, std::
     return kPresetNotAvailable;
 }
 
-long CPresetsManager::ComputePresetIndex(unsigned long&, bool, int)
+// The factory preset step places after (next) or before the current one, wrapping round; from a
+// current preset that is no factory preset, the first or the last.
+long CPresetsManager::ComputePresetIndex(unsigned long& index, bool next, int step)
 {
-    return kPresetNotAvailable;
+    const long count = static_cast<long>(m_factoryPresets.size());
+    if (count == 0)
+        return kPresetNoSuchPreset;
+    const std::string& current = GetCurrentPreset().GetPresetName();
+    long at = -1;
+    for (long i = 0; i < count && !current.empty(); ++i)
+        if (m_factoryPresets[static_cast<size_t>(i)]->GetPresetName() == current)
+            at = i;
+    const long places = std::max(1, std::abs(step)) % count;
+    if (at < 0)
+        index = static_cast<unsigned long>(next ? 0 : count - 1);
+    else
+        index = static_cast<unsigned long>(((at + (next ? places : -places)) % count + count) % count);
+    return 0;
 }
 
 long CPresetsManager::SavePresetFromPlugin(const CPublicAlg&, CPresetInfo&)

@@ -58,6 +58,21 @@ RECT ScreenClientRect(HWND window)
     return rect;
 }
 
+// The rectangle of all screens. Asking costs a round trip to the display settings apiece, so the
+// answer is kept for a second: the idle step asks many times a second, screens change seldom. Each thread keeps its own.
+RECT VirtualScreen()
+{
+    thread_local RECT screen = {};
+    thread_local ULONGLONG asked = 0;
+    const ULONGLONG now = GetTickCount64();
+    if (asked == 0 || now - asked >= 1000) {
+        const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+        screen = RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+        asked = now;
+    }
+    return screen;
+}
+
 // Hidden or minimised itself or through one of its ancestors.
 bool IsOutOfSight(HWND window)
 {
@@ -133,10 +148,7 @@ long VMGetVisibleRegion(const VCWindow& window, VCRegion& region)
 
     const RECT client = ScreenClientRect(target);
     SetRectRgn(seen, client.left, client.top, client.right, client.bottom);
-    const RECT screen = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                         GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                         GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-    Intersect(seen, screen);
+    Intersect(seen, VirtualScreen());
     // Each level of the window's ancestry clips it and is covered by what lies in front of it.
     HWND desktop = GetDesktopWindow();
     for (HWND level = target; level != nullptr && level != desktop; level = GetAncestor(level, GA_PARENT)) {

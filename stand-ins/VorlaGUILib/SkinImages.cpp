@@ -139,3 +139,8 @@ unsigned long DecodeCount()
 }
 
 } // namespace voGui
+
+unsigned long VMSkinImageDecodes()
+{
+    return voGui::DecodeCount();
+}

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include "Algorithm.h"
@@ -585,7 +586,7 @@ void CStandardGUI_X::System_ExecuteLoadPreset(VCPoint<short> where)
 {
     CPresetsManager* manager = m_algorithm != nullptr ? m_algorithm->GetPresetsManager() : nullptr;
     if (manager != nullptr)
-        manager->LoadPresetMenu(CPublicAlg(m_algorithm), where);
+        UndoableSetupChange("Load Preset", [&] { manager->LoadPresetMenu(CPublicAlg(m_algorithm), where); });
 }
 
 void CStandardGUI_X::System_ExecuteSavePreset(VCPoint<short> where)
@@ -608,15 +609,15 @@ void CStandardGUI_X::System_ExecutePrevPreset()
 void CStandardGUI_X::StepPreset(bool next)
 {
     CPresetsManager* manager = m_algorithm != nullptr ? m_algorithm->GetPresetsManager() : nullptr;
-    unsigned long index = 0;
-    if (manager == nullptr || manager->ComputePresetIndex(index, next, 1) != 0)
+    if (manager == nullptr)
         return;
-    CPresetInfo* preset = nullptr;
     const CPublicAlg algorithm(m_algorithm);
-    if (manager->GetFactoryPreset(algorithm, &preset, index) == 0 && preset != nullptr) {
-        RecordPresetUndo("Load Preset");
-        manager->LoadMenu_LoadPreset(algorithm, preset);
-    }
+    unsigned long index = 0;
+    std::string name;
+    if (manager->GetNumFactoryPresets(algorithm) == 0 || manager->ComputePresetIndex(index, next, 1) != 0 ||
+        manager->GetFactoryPresetName(algorithm, index, name) != 0)
+        return;
+    UndoableSetupChange("Load Preset", [&] { manager->LoadFactoryPresetToPlugin(algorithm, &name[0]); });
 }
 
 void CStandardGUI_X::System_ExecutePluginSpecific(const std::string& command)
@@ -658,23 +659,36 @@ void CStandardGUI_X::System_ExecuteReset()
 {
     if (m_algorithm == nullptr)
         return;
-    RecordPresetUndo("Reset");
-    for (size_t i = 0; i < m_algorithm->m_params.size(); ++i) {
-        const sCONTROL_PARAM& p = m_algorithm->m_params[i];
-        if (Savable(p) && p.m_state[m_algorithm->m_activeSetup] != p.m_resetState) {
-            m_algorithm->UpdateParamState(static_cast<unsigned long>(i), p.m_resetState);
-            m_algorithm->NotifyParamValue(static_cast<unsigned long>(i));
+    UndoableSetupChange("Reset", [this] {
+        for (size_t i = 0; i < m_algorithm->m_params.size(); ++i) {
+            const sCONTROL_PARAM& p = m_algorithm->m_params[i];
+            if (Savable(p) && p.m_state[m_algorithm->m_activeSetup] != p.m_resetState) {
+                m_algorithm->UpdateParamState(static_cast<unsigned long>(i), p.m_resetState);
+                m_algorithm->NotifyParamValue(static_cast<unsigned long>(i));
+            }
         }
-    }
+    });
     SetRefresh();
 }
 
-void CStandardGUI_X::RecordPresetUndo(const char* name)
+// The change becomes one command when it changed a state of the active setup.
+void CStandardGUI_X::UndoableSetupChange(const char* name, const std::function<void()>& change)
 {
+    std::unique_ptr<voUndo::VCUndoCommandPreset> before;
     if (m_undoManager != nullptr && m_algorithm != nullptr)
-        m_undoManager->InsertCommand(new voUndo::VCUndoCommandPreset(name, static_cast<unsigned>(m_undoSerial++),
-                                                                     m_algorithm, m_algorithm->m_activeSetup),
-                                     voUndo::eInsertToUndoStack);
+        before.reset(new voUndo::VCUndoCommandPreset(name, static_cast<unsigned>(m_undoSerial), m_algorithm,
+                                                     m_algorithm->m_activeSetup));
+    change();
+    if (before == nullptr)
+        return;
+    const EPluginSetup setup = m_algorithm->m_activeSetup;
+    bool changed = setup != (before->m_setup == 1 ? eSetupB : eSetupA);
+    for (size_t i = 0; !changed && i < before->m_states.size() && i < m_algorithm->m_params.size(); ++i)
+        changed = m_algorithm->m_params[i].m_state[setup] != before->m_states[i];
+    if (changed) {
+        ++m_undoSerial;
+        m_undoManager->InsertCommand(before.release(), voUndo::eInsertToUndoStack);
+    }
 }
 
 // <GUITree> with ViewRect_List (ViewRect elements, SubComp "QZKA" or "ZVKA;ZVKB", each with a Rect

@@ -80,30 +80,29 @@ void VCUndoManager::InsertCommand(VTUndoCommandType* command, EInsertToStackType
     }
 }
 
-void VCUndoManager::Undo()
+// Runs the latest command of one stack and moves it to the other.
+void VCUndoManager::RunLatest(std::list<std::shared_ptr<Command>>& from, std::list<std::shared_ptr<Command>>& to,
+                              int cleanStep)
 {
-    if (m_undoStack.empty())
+    if (from.empty())
         return;
-    std::shared_ptr<Command> command = m_undoStack.back();
-    m_undoStack.pop_back();
+    std::shared_ptr<Command> command = from.back();
+    from.pop_back();
     m_executing = 1;
     command->Execute();
     m_executing = 0;
-    m_redoStack.push_back(command);
-    --m_cleanCount;
+    to.push_back(command);
+    m_cleanCount += cleanStep;
+}
+
+void VCUndoManager::Undo()
+{
+    RunLatest(m_undoStack, m_redoStack, -1);
 }
 
 void VCUndoManager::Redo()
 {
-    if (m_redoStack.empty())
-        return;
-    std::shared_ptr<Command> command = m_redoStack.back();
-    m_redoStack.pop_back();
-    m_executing = 1;
-    command->Execute();
-    m_executing = 0;
-    m_undoStack.push_back(command);
-    ++m_cleanCount;
+    RunLatest(m_redoStack, m_undoStack, 1);
 }
 
 bool VCUndoManager::CanUndo() const

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -193,6 +194,30 @@ TEST(Chunks, DamagedForeignOrTruncatedImagesAreRefusedAndChangeNothing)
     EXPECT_EQ("untouched", data);
     EXPECT_TRUE(Snapshot(a) == before);
     EXPECT_EQ(0, a.SetChunk(0, &copy[0], copy.size()));  // the good image still loads
+}
+
+TEST(Chunks, AStateBelowALogarithmicScaleLoadsBackAndANaNIsRefused)
+{
+    // A value at or below 0 lies infinitely far below a logarithmic scale: its state is minus
+    // infinity, which the saved state must give back. No scale makes a NaN state.
+    const std::string list =
+        "<Parameter_List><Parameter Name=\"Q\"><Scale><Minimum>1</Minimum><Maximum>3</Maximum>"
+        "<Resolution>0.01</Resolution><ScaleType>logarithmic</ScaleType></Scale>"
+        "<InitialValue Type=\"RealWorld\">0</InitialValue></Parameter></Parameter_List>";
+    auto container = Container(list);
+    Plugin a(container.get());
+    ASSERT_EQ(0, a.GetReadError());
+    ASSERT_EQ(-INFINITY, a.m_params[0].m_state[eSetupA]);
+    std::string chunk = Chunk(a, false);
+    a.m_params[0].m_state[eSetupA] = 5.0;
+    ASSERT_EQ(0, a.SetChunk(0, &chunk[0], chunk.size()));
+    EXPECT_EQ(-INFINITY, a.m_params[0].m_state[eSetupA]);
+
+    a.m_params[0].m_state[eSetupB] = NAN;
+    std::string damaged = Chunk(a, false);
+    a.m_params[0].m_state[eSetupB] = 5.0;
+    EXPECT_EQ(kChunkMalformed, a.SetChunk(0, &damaged[0], damaged.size()));
+    EXPECT_EQ(5.0, a.m_params[0].m_state[eSetupB]);
 }
 
 } // namespace

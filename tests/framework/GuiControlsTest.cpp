@@ -18,6 +18,7 @@
 #include "Control.h"
 #include "Controls.h"
 #include "Graph.h"
+#include "PresetModel.h"
 #include "ProgramFolder.h"
 #include "StandardGUI.h"
 
@@ -64,10 +65,13 @@ uint32_t KnobFrame(int k)
     return (uint32_t(30 * k) << 16) | (40u << 8) | uint32_t(200 - 20 * k);
 }
 
-// The disabled look of a colour: half of it over a dark grey.
+// The disabled look of an opaque colour: each channel halfway to the colour's grey, three
+// quarters as bright.
 uint32_t Dimmed(uint32_t color)
 {
-    return ((color & 0xFEFEFE) >> 1) + 0x404040;
+    const uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
+    const uint32_t grey = (77 * r + 150 * g + 29 * b) >> 8;
+    return ((((r + grey) * 3) >> 3) << 16) | ((((g + grey) * 3) >> 3) << 8) | (((b + grey) * 3) >> 3);
 }
 
 // A control the library does not make, which the algorithm makes instead.
@@ -81,9 +85,11 @@ public:
 class TestAlgorithm : public cALGORITHM
 {
 public:
-    TestAlgorithm(const VorlaComponentInfo& component, VTResContainerType* container) : cALGORITHM(component, container)
+    TestAlgorithm(const VorlaComponentInfo& component, VTResContainerType* container)
+        : cALGORITHM(component, container), presets(CPublicAlg(this))
     {
     }
+    CPresetsManager* GetPresetsManager() override { return &presets; }
     long ParamChangedSelf(unsigned long param) override
     {
         changed.push_back(param);
@@ -101,6 +107,7 @@ public:
         return className == "CustomThing" ? new CustomToggle(gui) : nullptr;
     }
 
+    CPresetsManager presets;
     std::vector<unsigned long> changed;
     std::vector<unsigned long> refreshed;
     std::vector<std::string> asked;
@@ -342,6 +349,10 @@ TEST_F(GuiAtWork, DrawsEachControlInItsStateIntoTheBackBuffer)
     EXPECT_EQ(0, litIn(100, 40, 112, 54, 0x000000)) << "Tone's value is right-justified";
     EXPECT_GT(litIn(250, 10, 310, 24, kBackground), 5) << "the label";
     EXPECT_GT(litIn(2, 152, 42, 166, kBackground), 5) << "the level's value";
+    // A redraw of the text window's area alone (outside its slider) draws the text again.
+    gui.SetRefresh(VURect<short>(152, 2, 166, 42));
+    gui.DoIdle();
+    EXPECT_GT(litIn(2, 152, 42, 166, kBackground), 5) << "the level's value, drawn again";
     EXPECT_EQ("50 %", Control("Level")->m_valueText);
     EXPECT_EQ("Hello", Control("Caption")->m_valueText);
     EXPECT_EQ("Line", Control("Source")->m_valueText);
@@ -383,6 +394,7 @@ TEST_F(GuiAtWork, ADisabledControlIsDrawnAsDisabledAndRefusesTheMouse)
     EXPECT_TRUE(Control("Bypass")->IsDisabled());
     EXPECT_EQ(kDisabledImage, Pixel(130, 20)) << "its disabled image";
     EXPECT_EQ(Dimmed(kThumb), Pixel(20, 95)) << "dimmed, without a disabled image";
+    EXPECT_EQ(kBackground, Pixel(12, 60)) << "what lies behind it, in its rectangle, is left as it is";
     Click(130, 20);
     Press(20, 95);
     Move(20, 60);
@@ -446,6 +458,21 @@ TEST_F(GuiAtWork, MouseMessagesToTheWindowChangeParametersThroughTheModel)
         EXPECT_FALSE(algorithm.changed.empty()) << d.what;
         EXPECT_EQ(eChangeMarkRedraw, algorithm.m_params[d.param].m_changeMark) << d.what;
     }
+    // Past the end of the range the value stays at the end, and a drag that cannot move it any
+    // further changes nothing.
+    Press(66, 56);
+    Move(66, -400);
+    Release(66, -400);
+    EXPECT_EQ(12.0, RealWorld(kDrive));
+    algorithm.changed.clear();
+    Press(66, 56);
+    Move(66, -400);
+    Release(66, -400);
+    EXPECT_TRUE(algorithm.changed.empty());
+    Press(66, 56);
+    Move(66, 106);
+    Release(66, 106);
+    EXPECT_EQ(6.0, RealWorld(kDrive));
     Idle();
     EXPECT_EQ(kThumb, Pixel(20, 125)) << "the thumb drawn at 20";
     EXPECT_EQ(KnobFrame(5), Pixel(66, 56)) << "the knob at +6 dB: frame 5.25 of 0 to 7";
@@ -635,6 +662,116 @@ TEST_F(GuiAtWork, ACopyOfTheGuiHoldsControlsOfItsOwn)
     EXPECT_EQ(gui.GetNumControllers(), assigned.GetNumControllers());
     assigned = CStandardGUI_X(&container);
     EXPECT_EQ(0u, assigned.GetNumControllers());
+}
+
+TEST_F(GuiAtWork, ACursorShowsWhileHoveringAControlThatDisplaysOne)
+{
+    for (void* cursor : gui.m_cursors)
+        EXPECT_NE(nullptr, cursor) << "cursors 1 to 4 of the module";
+    Move(20, 20, false);
+    EXPECT_EQ(gui.m_cursors[3], VCCursorUtilities::GetCursor()) << "a toggle shows cursor 4";
+    EXPECT_EQ(TRUE, SendMessageA(host.child, WM_SETCURSOR, reinterpret_cast<WPARAM>(host.child), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    Move(80, 20, false);
+    EXPECT_EQ(nullptr, VCCursorUtilities::GetCursor()) << "the next toggle does not display its cursor";
+    EXPECT_EQ(FALSE, SendMessageA(host.child, WM_SETCURSOR, reinterpret_cast<WPARAM>(host.child), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+}
+
+TEST_F(GuiAtWork, EachSkinIsDecodedOncePerProcess)
+{
+    const unsigned long decoded = VMSkinImageDecodes();
+    EXPECT_GT(decoded, 10u);
+    CStandardGUI_X second(&container);
+    second.m_algorithm = &algorithm;
+    EXPECT_EQ(0, second.InitDefaultGUI(&algorithm));
+    second.SetWindow(window);
+    second.DoIdle();
+    EXPECT_EQ(kToggleOff, second.GetGM()->GetPixel(30, 20));
+    EXPECT_EQ(decoded, VMSkinImageDecodes());
+    second.Dispose();
+    gui.SetWindow(window);
+}
+
+TEST_F(GuiAtWork, TextIsCutToItsWidthRenderedAndDrawnWithItsAlpha)
+{
+    CGraphicManagerAbs& gm = *gui.GetGM();
+    VCFontInfo font;
+    font.m_size = 12;
+    std::wstring text = L"A label much wider than its control";
+    gm.TruncateStringToPixelsSize(font, 60, eTruncateEnd, text, L"...");
+    EXPECT_EQ(L"...", text.substr(text.size() - 3));
+    EXPECT_LE(gm.StringWidth(text, font), 60);
+    EXPECT_GT(text.size(), 4u);
+    const std::wstring cut = text;
+    gm.TruncateStringToPixelsSize(font, 400, eTruncateEnd, text, L"...");
+    EXPECT_EQ(cut, text) << "a text that fits stays as it is";
+    std::wstring whole = L"A label much wider than its control";
+    gm.TruncateStringToPixelsSize(font, 60, eTruncateNone, whole, L"...");
+    EXPECT_EQ(L"A label much wider than its control", whole);
+
+    // A text window shows one line: a line break at the end is not drawn.
+    gm.SetClipRect(VURect<short>(0, 0, 200, 320));
+    gm.FillRect(VURect<short>(170, 0, 190, 200), VCRGBAColor(0, 0, 0));
+    gm.DrawString("Ends\r\n", VURect<short>(170, 0, 190, 200), font, VCRGBAColor(255, 255, 255), eJustifyLeft);
+    std::vector<uint32_t> withBreak(gm.GetPixels() + 170 * 320, gm.GetPixels() + 190 * 320);
+    gm.FillRect(VURect<short>(170, 0, 190, 200), VCRGBAColor(0, 0, 0));
+    gm.DrawString("Ends", VURect<short>(170, 0, 190, 200), font, VCRGBAColor(255, 255, 255), eJustifyLeft);
+    EXPECT_TRUE(std::equal(withBreak.begin(), withBreak.end(), gm.GetPixels() + 170 * 320));
+
+    VTRenderedText rendered = nullptr;
+    ASSERT_TRUE(gm.RenderText(rendered, L"Wide", font, VCRGBAColor(255, 0, 0), eJustifyLeft, 60, 16));
+    EXPECT_EQ(1u, gm.GetNumRenderedTexts());
+    EXPECT_TRUE(gm.RenderText(rendered, L"Again", font, VCRGBAColor(255, 0, 0), eJustifyLeft, 60, 16));
+    EXPECT_EQ(1u, gm.GetNumRenderedTexts()) << "the earlier text in the handle is released";
+    gm.SetClipRect(VURect<short>(0, 0, 200, 320));
+    gm.FillRect(VURect<short>(150, 200, 170, 260), VCRGBAColor(0, 0, 255));
+    gm.DrawRenderedText(rendered, VCPoint<short>(200, 150));
+    int reddish = 0;
+    for (short y = 150; y < 166; ++y)
+        for (short x = 200; x < 260; ++x) {
+            const uint32_t p = gm.GetPixel(x, y);
+            reddish += ((p >> 16) & 0xFF) > 100 ? 1 : 0;
+            EXPECT_EQ(0u, (p >> 8) & 0xFF) << "red over blue has no green";
+        }
+    EXPECT_GT(reddish, 10);
+    gm.UnRegisterText(rendered);
+    EXPECT_EQ(nullptr, rendered);
+    EXPECT_EQ(0u, gm.GetNumRenderedTexts());
+    VTRenderedText unknown = &font;
+    gm.UnRegisterText(unknown);  // not one of its own: left alone
+    gm.DrawRenderedText(&font, VCPoint<short>(0, 0));
+}
+
+TEST_F(GuiAtWork, ToolbarCommandsStepLoadCopyAndSwitchThroughThePresetsAndSetups)
+{
+    gui.System_ExecuteNextPreset();
+    EXPECT_EQ(10.0, RealWorld(kLevel)) << "the first factory preset";
+    EXPECT_EQ("Quiet", algorithm.presets.GetCurrentPreset().GetPresetName());
+    gui.System_ExecuteNextPreset();
+    EXPECT_EQ(90.0, RealWorld(kLevel));
+    gui.System_ExecuteNextPreset();
+    EXPECT_EQ(10.0, RealWorld(kLevel)) << "round to the first";
+    gui.System_ExecutePrevPreset();
+    EXPECT_EQ(90.0, RealWorld(kLevel));
+    EXPECT_EQ("Load Preset", gui.GetUndoManagerRef()->GetUndoCommandName(0));
+    gui.System_ExecuteUndo(1);
+    EXPECT_EQ(10.0, RealWorld(kLevel));
+
+    // The load menu, its second item chosen by keys.
+    SetWindowSubclass(host.child, MenuChooser, 1, 2);
+    gui.System_ExecuteLoadPreset(VCPoint<short>(10, 10));
+    EXPECT_EQ(90.0, RealWorld(kLevel));
+    EXPECT_EQ("Loud", algorithm.presets.GetCurrentPreset().GetPresetName());
+
+    // Copy the active setup to the other, switch to it, change it, switch back.
+    gui.System_ExecuteCopy();
+    gui.System_ExecuteSwitch();
+    EXPECT_EQ(eSetupB, algorithm.m_activeSetup);
+    EXPECT_EQ(90.0, algorithm.m_params[kLevel].m_realWorld[eSetupB]);
+    algorithm.UpdateParamState(kLevel, 5);
+    gui.System_ExecuteSwitch();
+    EXPECT_EQ(eSetupA, algorithm.m_activeSetup);
+    EXPECT_EQ(90.0, RealWorld(kLevel));
+    EXPECT_EQ(5.0, algorithm.m_params[kLevel].m_state[eSetupB]);
 }
 
 } // namespace

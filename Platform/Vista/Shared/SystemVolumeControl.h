@@ -55,8 +55,11 @@ public:
     DWORD GetHardwareSupport() const { return m_hardwareSupport; }
     const GUID& GetEventContext() const { return m_eventContext; }
 
-private:
+    // Unregisters the callback and lets the endpoint volume go; an owner calls it before its COM
+    // apartment ends. Unbound afterwards.
     void Unbind();
+
+private:
 
     Microsoft::WRL::ComPtr<IAudioEndpointVolume> m_endpointVolume;
     CVolumeComNotification m_notification;

@@ -1,6 +1,7 @@
 // Writes the skins of the GUI tests' own description as PNG files (one per image id) into the folder
 // given: plain colours the tests can tell apart, a knob sequence whose frames differ, a half
-// transparent hover image, and one file that is no PNG at all. Built and run on the build machine.
+// transparent hover image, one file that is no PNG at all, and four cursors. Built and run on the
+// build machine.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -140,6 +141,25 @@ int main(int argc, char** argv)
         knob.insert(knob.end(), frame.begin(), frame.end());
     }
     ok = Write(folder, 130, Png(32, 256, knob)) && ok;
+    // Cursors 1 to 4 (32 x 32, 32 bits), each of its own colour, hot spot at (6, 7).
+    for (int id = 1; id <= 4; ++id) {
+        std::vector<uint8_t> cur = {0, 0, 2, 0, 1, 0, 32, 32, 0, 0, 6, 0, 7, 0};
+        const uint32_t bytes = 40 + 32 * 32 * 4 + 32 * 4;
+        for (uint32_t v : {bytes, 22u})
+            for (int shift = 0; shift < 32; shift += 8)
+                cur.push_back(static_cast<uint8_t>(v >> shift));
+        const uint32_t header[] = {40, 32, 64, 1 | (32u << 16), 0, 0, 0, 0, 0, 0};
+        for (uint32_t v : header)
+            for (int shift = 0; shift < 32; shift += 8)
+                cur.push_back(static_cast<uint8_t>(v >> shift));
+        for (int i = 0; i < 32 * 32; ++i)
+            cur.insert(cur.end(), {static_cast<uint8_t>(60 * id), 0, 255, 255});
+        cur.insert(cur.end(), 32 * 4, 0);
+        const std::string path = folder + "/cursor" + std::to_string(id) + ".cur";
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ok = file != nullptr && std::fwrite(cur.data(), 1, cur.size(), file) == cur.size() && ok;
+        ok = file != nullptr && std::fclose(file) == 0 && ok;
+    }
     // Not a PNG.
     const std::string junk = "this is not an image";
     ok = Write(folder, 199, std::vector<uint8_t>(junk.begin(), junk.end())) && ok;

@@ -1,0 +1,13 @@
+// The legacy image reader on any bytes, and the round trip of what it reads (ImageRoundTrip.h).
+#include "ImageRoundTrip.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CheckImageRoundTrip(
+        data, size,
+        [](COxilAudioPresetSet& set, const uint8_t* bytes, size_t length) {
+            return set.ReadLegacyBinary(bytes, length, "fuzz input", true);
+        },
+        [](const COxilAudioPresetSet& set, std::vector<uint8_t>& image) { return set.WriteLegacyBinary(image); });
+    return 0;
+}

@@ -1,0 +1,261 @@
+// Writes the seed corpus of every fuzz target, made by the writers under test: preset-set images,
+// channel messages, saved state, the parameter lists of the small plug-in and of the plug-in's
+// resources, and the rule patterns that the validators use.
+// usage: fuzz_seeds <source folder> <seed folder>; each target's seeds go to <seed folder>/<target>.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ChannelMessages.h"
+#include "OxilAudioPresetSet.h"
+#include "PresetImageFixtures.h"
+#include "SmallPluginAlgorithm.h"
+#include "TextFormatFixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SeedFolder
+{
+public:
+    SeedFolder(const fs::path& root, const char* target) : m_folder(root / target) { fs::create_directories(m_folder); }
+
+    template <typename Bytes>
+    void Write(const std::string& name, const Bytes& bytes)
+    {
+        std::ofstream out(m_folder / name, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            std::fprintf(stderr, "fuzz_seeds: cannot write %s\n", (m_folder / name).c_str());
+        ++m_count;
+    }
+    int Count() const { return m_count; }
+
+private:
+    fs::path m_folder;
+    int m_count = 0;
+};
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The layout an edition's validator looks for, small: every output and sound mode with a base
+// preset and the sub-presets of masks 1 to 4, each with a few of the parameters the rules name.
+COxilAudioPresetSet EditionSet(uint32_t productType, int outputs, int sounds)
+{
+    COxilAudioPresetSet set;
+    set.productType = productType;
+    set.SetVersion(productType == 4 ? 1 : 4, 0, 0);
+    for (int output = 0; output < outputs; ++output) {
+        set.outputModeNames.push_back("Output " + std::to_string(output));
+        set.outputModeIds.push_back(static_cast<uint8_t>(output));
+        for (int sound = 0; sound < sounds; ++sound)
+            for (uint32_t mask : {0u, 1u, 2u, 4u}) {
+                COxilAudioPreset& preset = fixtures::AddPreset(set, output, sound, {17, 20, 27, 153}, {0, 1, 0.5, 0});
+                preset.typeMask = mask;
+                preset.flags = mask == 0 && sound == 0 ? 1 : 0;
+                preset.name = "Preset";
+            }
+    }
+    return set;
+}
+
+using ImageWriter = bool (*)(const COxilAudioPresetSet&, std::vector<uint8_t>&);
+
+bool TaggedImage(const COxilAudioPresetSet& set, std::vector<uint8_t>& image)
+{
+    return set.WriteBinary(image);
+}
+
+bool LegacyImage(const COxilAudioPresetSet& set, std::vector<uint8_t>& image)
+{
+    return set.WriteLegacyBinary(image);
+}
+
+// A few sets as the writer's images, named with the prefix.
+void WriteSets(SeedFolder& folder, const std::string& prefix, ImageWriter write)
+{
+    const struct {
+        const char* name;
+        COxilAudioPresetSet set;
+    } sets[] = {
+        {"empty", COxilAudioPresetSet()},
+        {"every-field", fixtures::FullSet()},
+        {"render-edition", EditionSet(0, 7, 5)},
+        {"voice-edition", EditionSet(4, 2, 3)},
+    };
+    for (const auto& entry : sets) {
+        std::vector<uint8_t> image;
+        if (write(entry.set, image))
+            folder.Write(prefix + entry.name, image);
+    }
+}
+
+// Driver setup texts of both vendors: Morvane's hex lists of legacy images, Volquin's value lines
+// of the values of a set's presets.
+void WriteDriverTexts(SeedFolder& folder)
+{
+    const std::string marker = "HKR,EffectSettings,MNVORLA20,1,";
+    folder.Write("morvane.inf", "[Version]\r\nSignature=\"$Windows NT$\"\r\n\r\n[CusEffectSettings1F.AddReg]\r\n" + marker +
+                                    fixtures::HexList(fixtures::LegacyImageOf(fixtures::FullSet())) +
+                                    "\r\n\r\n[CusEffectSettings2.AddReg]\r\n" + marker +
+                                    fixtures::HexList(fixtures::LegacyImageOf(EditionSet(4, 1, 2))) + "\r\n");
+    std::string volquin = "[Volquin.AddReg]\r\n";
+    for (const auto& preset : fixtures::FullSet().presets)
+        for (size_t i = 0; i < preset->paramIds.size(); ++i)
+            volquin += "HKLM,SOFTWARE\\Volquin\\OXIL\\" + (preset->name.empty() ? "Unnamed" : preset->name) + "," +
+                       std::to_string(preset->paramIds[i]) + ",0x1," + fixtures::DoubleHex(preset->paramValues[i]) +
+                       "\r\n";
+    folder.Write("volquin.inf", volquin);
+}
+
+// A registry export of the presets-default key, with a tagged and a legacy image, and of a mode
+// key with its "Param%u" values.
+void WriteRegistryExport(SeedFolder& folder)
+{
+    const COxilAudioPresetSet set = fixtures::FullSet();
+    folder.Write("export.reg",
+                 "Windows Registry Editor Version 5.00\r\n\r\n"
+                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorla Audio\\OxilAudio\\Presets\\Default]\r\n" +
+                     fixtures::ExportedBinaryValue("DefaultPreset", fixtures::TaggedImageOf(set)) +
+                     fixtures::ExportedBinaryValue("DefaultPreset1", fixtures::LegacyImageOf(set)) +
+                     "\"Other\"=dword:00000001\r\n\r\n"
+                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorla Audio\\OxilAudio\\Endpoint\\Mode 0,1,0]\r\n"
+                     "\"Param7\"=hex:" + fixtures::DoubleHex(0.5) + "\r\n\"Param300\"=hex:" + fixtures::DoubleHex(-2.0) +
+                     "\r\n");
+}
+
+void WriteMessages(SeedFolder& folder)
+{
+    const ChannelParameter entries[] = {{20, 0.5}, {1000, -3.25}, {434, 1e300}};
+    const uint8_t chunk[] = {'c', 'h', 'u', 'n', 'k', 0, 1, 2, 3, 255};
+    folder.Write("parameter", EncodeParameterMessage(20, 0.5));
+    folder.Write("list", EncodeParameterListMessage(entries, 3));
+    folder.Write("empty-list", EncodeParameterListMessage(entries, 0));
+    folder.Write("chunk", EncodeChunkMessage(7, chunk, sizeof chunk));
+    folder.Write("empty-chunk", EncodeChunkMessage(7, nullptr, 0));
+}
+
+void WriteSavedState(SeedFolder& folder)
+{
+    const std::unique_ptr<VTResContainerType> container = smallplugin::Container();
+    CSmallPluginAlgorithm algorithm(container.get());
+    for (size_t i = 0; i < algorithm.m_params.size(); ++i)
+        for (int s = 0; s < kNumSetups; ++s) {
+            algorithm.m_params[i].m_state[s] = 1.0 + i + s;
+            algorithm.m_params[i].m_realWorld[s] = -0.5 * (1.0 + i + s);
+        }
+    std::string image;
+    algorithm.GetChunk(0, image, false);
+    folder.Write("both-setups", image);
+    algorithm.GetChunk(0, image, true);
+    folder.Write("one-setup", image);
+}
+
+// The plug-in's parameter list whole, and each of its parameters as a list of its own: the fuzzer
+// changes a small input more thoroughly than the whole list's 40 kB.
+void WriteParameterLists(SeedFolder& folder, const std::string& list)
+{
+    folder.Write("plugin.xml", list);
+    const std::string open = "<Parameter ";
+    const std::string end = "</Parameter_List>";
+    int n = 0;
+    for (size_t at = list.find(open); at != std::string::npos;) {
+        const size_t next = list.find(open, at + open.size());
+        const size_t stop = next != std::string::npos ? next : list.find(end, at);
+        if (stop == std::string::npos)
+            break;
+        folder.Write("plugin-parameter-" + std::to_string(n++) + ".xml",
+                     "<Parameter_List>" + list.substr(at, stop - at) + end);
+        at = next;
+    }
+}
+
+// Every literal of the validators' sources that reads as a pattern: digits, '*', ',', '-', blanks
+// and at least one '|'.
+std::set<std::string> ValidatorPatterns(const fs::path& folder)
+{
+    std::set<std::string> patterns;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".cpp")
+            continue;
+        const std::string source = ReadText(entry.path());
+        for (size_t open = source.find('"'); open != std::string::npos; open = source.find('"', open + 1)) {
+            const size_t close = source.find('"', open + 1);
+            if (close == std::string::npos)
+                break;
+            const std::string literal = source.substr(open + 1, close - open - 1);
+            if (literal.find('|') != std::string::npos &&
+                literal.find_first_not_of("0123456789*,-| ") == std::string::npos) {
+                patterns.insert(literal);
+                open = close;
+            }
+        }
+    }
+    return patterns;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <source folder> <seed folder>\n", argv[0]);
+        return 2;
+    }
+    const fs::path source = argv[1];
+    const fs::path seeds = argv[2];
+
+    // Each target's seeds, by the writers of what it reads.
+    const struct {
+        const char* target;
+        std::function<void(SeedFolder&)> write;
+    } targets[] = {
+        {"fuzz_tagged_image", [](SeedFolder& f) { WriteSets(f, "", TaggedImage); }},
+        {"fuzz_validators", [](SeedFolder& f) { WriteSets(f, "", TaggedImage); }},
+        {"fuzz_legacy_image", [](SeedFolder& f) { WriteSets(f, "", LegacyImage); }},
+        {"fuzz_inf_readers", WriteDriverTexts},
+        {"fuzz_registry_export", WriteRegistryExport},
+        {"fuzz_multi_format",
+         [](SeedFolder& f) {
+             WriteDriverTexts(f);
+             WriteRegistryExport(f);
+             WriteSets(f, "tagged-", TaggedImage);
+             WriteSets(f, "legacy-", LegacyImage);
+         }},
+        {"fuzz_channel_messages", WriteMessages},
+        {"fuzz_state_chunk", WriteSavedState},
+        {"fuzz_parameter_list",
+         [&](SeedFolder& f) {
+             f.Write("small-plugin.xml", std::string(smallplugin::kParameters));
+             WriteParameterLists(f, ReadText(source / "resources/xml/ParameterList.xml"));
+         }},
+        {"fuzz_rule_patterns",
+         [&](SeedFolder& f) {
+             int n = 0;
+             for (const std::string& pattern : ValidatorPatterns(source / "presets/validation"))
+                 f.Write("validator-" + std::to_string(++n), pattern);
+             for (const char* example : {"*|*|0,3-4|27", "*|*|3-5|27, 153", "0-1|0-2|0-3", "1-6|*|0,5|27", " *|1|2|3|4"})
+                 f.Write("example-" + std::to_string(++n), std::string(example));
+         }},
+    };
+    for (const auto& entry : targets) {
+        SeedFolder folder(seeds, entry.target);
+        entry.write(folder);
+        if (folder.Count() == 0) {
+            std::fprintf(stderr, "fuzz_seeds: %s got no seeds\n", entry.target);
+            return 1;
+        }
+    }
+    return 0;
+}
