@@ -13,6 +13,8 @@
 
 #include "Algorithm.h"
 #include "AudioProperties.h"
+#include "CustomTooltip.h"
+#include "DraggableClient.h"
 #include "EqCurve.h"
 #include "GuiVariants.h"
 #include "MeterIPC.h"
@@ -210,7 +212,9 @@ public:
     CAudioProperties m_endpointProperties;  // the endpoint's identifier is set at first activation
     HWND m_statusTimerWindow;  // owns the one-second status timer; null until first activation
     int32_t m_statusPolling;   // 1 while the status timer runs
-    // 4, 5. The two draggable clients and 6. the tooltip come here.
+    CDraggableClient m_firstDraggable;   // the plug-in window, while the variant lets it be dragged
+    CDraggableClient m_secondDraggable;  // its top-level window, at the same time
+    CCustomTooltip m_tooltip;            // the meters-only variant's
     int32_t m_formatCheckLevel;
     uint32_t m_activePage;  // the page the system-effect edition shows; kept in the registry
     bool m_viewActive;

@@ -190,7 +190,7 @@ void cControl_X::Move(int h, int v)
     moved(m_generalRect1);
     moved(m_generalRect2);
     for (VCParamRegistrationData& r : m_paramData) {
-        for (VCStaticText* window : {r.m_valueWin, r.m_imageWin}) {
+        for (VCStaticText* window : {r.m_labelWin, r.m_valueWin, r.m_imageWin}) {
             if (window == nullptr)
                 continue;
             VURect<short> rect = window->m_rect;
@@ -216,7 +216,7 @@ VURect<short> cControl_X::GetBounds()
 {
     VURect<short> bounds = m_generalRect1;
     for (const VCParamRegistrationData& r : m_paramData)
-        for (const VCStaticText* window : {r.m_valueWin, r.m_imageWin})
+        for (const VCStaticText* window : {r.m_labelWin, r.m_valueWin, r.m_imageWin})
             if (window != nullptr)
                 bounds = Union(bounds, window->m_rect);
     return bounds;
@@ -593,10 +593,13 @@ void cControl_X::Draw(CGraphicManagerAbs& gm)
     if (disabledImage)
         gm.DrawImage(m_bitmapList[eImageDisabled], m_generalRect1.TopLeft());
     gm.SetDimmed(outerDimmed || dim);
-    // The text and bitmap windows of the parameters.
+    // The text and bitmap windows of the parameters. A label window given to a registration (the
+    // plug-in's localised labels) is drawn in the place of its text window.
     for (size_t i = 0; i < m_paramData.size(); ++i) {
         VCParamRegistrationData& r = m_paramData[i];
-        if (r.m_valueWin != nullptr) {
+        if (r.m_labelWin != nullptr) {
+            r.m_labelWin->DrawText(gm);
+        } else if (r.m_valueWin != nullptr) {
             std::string text;
             const bool shown = i == 0 ? GetValueWinText(&text) : RegistrationText(*this, i, text);
             if (shown && i == 0)

@@ -4,12 +4,15 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "HyperlinkToggle.h"
+#include "LocalizedStrings.h"
 #include "MyGUI.h"
 #include "OxilAudioMorvaneAlg.h"
 #include "PluginModule.h"
@@ -224,6 +227,91 @@ TEST_F(CustomControls, HyperlinkToggleShowsTheHandOnlyWhileHovered)
     EXPECT_EQ(LoadCursorA(nullptr, IDC_HAND), VCCursorUtilities::GetCursor());
     logo->MouseOver(&over, false, &changed);
     EXPECT_EQ(nullptr, VCCursorUtilities::GetCursor());
+}
+
+// Every pixel of the rectangle.
+std::vector<uint32_t> Pixels(const CGraphicManagerAbs& gm, const VURect<short>& rect)
+{
+    std::vector<uint32_t> pixels;
+    for (short y = rect.top; y < rect.bottom; ++y)
+        for (short x = rect.left; x < rect.right; ++x)
+            pixels.push_back(gm.GetPixel(x, y));
+    return pixels;
+}
+
+// No page of the GUI description shows the label parameters, and only the variants of one maker
+// localise them: controls of the test's own show them on such a variant's GUI.
+TEST_F(CustomControls, LabelsOfAVariantThatLocalisesThemAreDrawnInTheUsersLanguage)
+{
+    const LCID original = GetThreadLocale();
+    SetDword(HKEY_CURRENT_USER, kLanguageKey, "LangID", 1031);
+    Page page(resources, "QSWA");
+    ASSERT_TRUE(page.gui->m_controls.empty());
+    CGraphicManagerAbs& gm = *page.gui->GetGM();
+    struct Label
+    {
+        unsigned long param;
+        UINT stringId;
+    };
+    const Label labels[] = {{13, 800}, {14, 801}, {15, 802}, {9, 803}, {16, 811}, {17, 813}, {18, 814}, {20, 817}};
+    std::vector<cControl_X*> controls;
+    for (size_t i = 0; i < std::size(labels); ++i) {
+        auto* control = new CToggle_X(page.gui.get());
+        control->SetName("Label" + std::to_string(labels[i].param));
+        const VURect<short> rect(static_cast<short>(4 + 24 * i), 4, static_cast<short>(24 + 24 * i), 124);
+        control->m_generalRect1 = rect;
+        VCParamRegistrationData& registration = control->AddParam(labels[i].param, 1u << eRegisterNone);
+        auto* window = new VCStaticText(gm);
+        window->SetDrawableRect(rect);
+        window->m_justification = eJustifyLeft;
+        registration.m_valueWin = window;
+        page.gui->m_textWindows.push_back(window);
+        page.gui->m_controls.push_back(control);
+        page.alg->m_params[labels[i].param].m_controls.push_back(control);
+        controls.push_back(control);
+    }
+    HostWindows host;
+    VCWindow window(host.child);
+    page.gui->SetWindow(window);
+    ASSERT_TRUE(gm.SetViewSize(200, 200));
+    std::vector<std::vector<uint32_t>> english;
+    for (cControl_X* control : controls) {
+        control->Draw(gm);
+        english.push_back(Pixels(gm, control->GetGeneralRect1()));
+    }
+
+    page.gui->ActivateWindow(window);
+    EXPECT_EQ(1031u, LANGIDFROMLCID(GetThreadLocale()));
+    CGraphicManagerAbs reference;
+    ASSERT_TRUE(reference.SetViewSize(200, 200));
+    for (size_t i = 0; i < controls.size(); ++i) {
+        SCOPED_TRACE(labels[i].param);
+        wchar_t german[500] = {}, neutral[500] = {};
+        ASSERT_GT(LoadStringOfLanguage(resources.Module(), labels[i].stringId, 1031, german, 500), 0);
+        LoadStringOfLanguage(resources.Module(), labels[i].stringId, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+                             neutral, 500);
+        auto* label = dynamic_cast<CUnicodeText*>((*controls[i]->GetParamDataVec())[0].GetLabelWin());
+        ASSERT_NE(nullptr, label);
+        EXPECT_EQ(controls[i]->GetGeneralRect1().left, label->m_rect.left) << "in its text window's place";
+        EXPECT_EQ(eJustifyLeft, label->m_justification);
+
+        // Drawn on a clear ground as before, whatever the status logic made of the label.
+        controls[i]->ClearDisabled();
+        gm.FillRect(controls[i]->GetGeneralRect1(), VCRGBAColor(0, 0, 0));
+        controls[i]->Draw(gm);
+        const std::vector<uint32_t> drawn = Pixels(gm, controls[i]->GetGeneralRect1());
+        if (std::wstring(german) != neutral)
+            EXPECT_NE(english[i], drawn) << "no longer the English label";
+        CUnicodeText expected(reference);
+        static_cast<VCStaticText&>(expected) = *label;
+        expected.m_gm = &reference;
+        expected.m_renderedText = nullptr;
+        expected.m_unicodeText = german;
+        expected.DrawText(reference);
+        EXPECT_EQ(expected.m_unicodeText, label->m_unicodeText) << "the German text, cut alike";
+        EXPECT_EQ(Pixels(reference, controls[i]->GetGeneralRect1()), drawn) << "drawn as the German text";
+    }
+    SetThreadLocale(original);
 }
 
 // A back buffer with the field image as every text's background.
