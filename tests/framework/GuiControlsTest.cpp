@@ -328,6 +328,7 @@ TEST_F(GuiAtWork, DrawsEachControlInItsStateIntoTheBackBuffer)
         {"meter lit up to half", 165, 95, kMeterLit},
         {"meter unlit above", 165, 45, kMeterUnlit},
         {"radio button 0 on", 190, 80, kRadioOn},
+        {"radio button 0 on across its whole width", 198, 75, kRadioOn},
         {"radio button 1 off", 210, 80, kRadioOff},
         {"graph background", 105, 115, kGraphBackground},
         {"marker at 1 kHz and 0 dB", 191, 150, kMarker},
