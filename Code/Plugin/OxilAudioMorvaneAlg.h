@@ -13,6 +13,8 @@
 
 #include "Algorithm.h"
 #include "AudioProperties.h"
+#include "CustomTooltip.h"
+#include "DraggableClient.h"
 #include "EqCurve.h"
 #include "GuiVariants.h"
 #include "MeterIPC.h"
@@ -155,7 +157,9 @@ public:
     // changed and carries out a pending window command.
     void DoIdle(short visible) override;                                                    // 57
     CStandardGUI_X* CreateGUI(VTResContainerType* container) override;                     // 58
-    // 63: the custom controls ("HyperlinkToggle", "TooltipSlider") are made here with those controls.
+    // The control classes of the GUI description that the framework does not know:
+    // "HyperlinkToggle" and "TooltipSlider", compared exactly; null for any other.
+    cControl_X* CreateSpecificControls(CStandardGUI_X* gui, std::string& className) override; // 63
     void ConsumeTextSelf(std::string) override {}                                           // 68
     // The meter listener: fills the two output meters from the meter block, scaled by the
     // endpoint's volume. Allocates nothing.
@@ -250,7 +254,9 @@ public:
     CAudioProperties m_endpointProperties;  // the endpoint's identifier is set at first activation
     HWND m_statusTimerWindow;  // owns the one-second status timer; null until first activation
     int32_t m_statusPolling;   // 1 while the status timer runs
-    // 4, 5. The two draggable clients and 6. the tooltip come here.
+    CDraggableClient m_firstDraggable;   // the plug-in window, while the variant lets it be dragged
+    CDraggableClient m_secondDraggable;  // its top-level window, at the same time
+    CCustomTooltip m_tooltip;            // the meters-only variant's
     int32_t m_formatCheckLevel;
     uint32_t m_activePage;  // the page the system-effect edition shows; kept in the registry
     bool m_viewActive;
