@@ -16,6 +16,8 @@ sudo_if_needed() {
 packages=(g++-mingw-w64-x86-64-posix wine64 googletest dpkg-dev cmake make g++ python3)
 # The fuzz targets (tools/fuzz.sh): clang with libFuzzer and the sanitizer runtimes of the same LLVM.
 packages+=(clang-14 libclang-rt-14-dev)
+# The demo (tools/demo.sh): an X display of its own, and screenshots of it.
+packages+=(xvfb imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -60,7 +62,8 @@ if [ ! -f "$deps/expat/expat/lib/xmlparse.c" ]; then
 fi
 
 step "check tools"
-for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres /usr/lib/wine/wine64 /usr/lib/wine/wineserver clang++-14; do
+for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres /usr/lib/wine/wine64 /usr/lib/wine/wineserver clang++-14 \
+            Xvfb import compare; do
   command -v "$tool" >/dev/null || { echo "setup: missing $tool after install" >&2; false; }
 done
 [ -f /usr/src/googletest/CMakeLists.txt ] || { echo "setup: googletest sources missing" >&2; false; }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PeerChannel.h"
+#include "PeerInstall.h"
 #include "PeerMeters.h"
 
 namespace {
@@ -34,6 +35,9 @@ const char kUsage[] =
     "                     then RATE times a second (0: only once)\n"
     "  --meters RATE:ramp every slot rises from 0.0 to 1.0 in steps of 0.05, one step per write,\n"
     "                     then starts over at 0.0\n"
+    "  --install          do what the effect's installation does and end: register its factory\n"
+    "                     preset set as the default set (seven output modes, four sound modes\n"
+    "                     each), which makes every mode key with its values and type\n"
     "  --help             this text\n"
     "\n"
     "It ends cleanly, leaving the channel, on Ctrl+C or when the stop event is set.\n"
@@ -51,6 +55,7 @@ struct Options
     std::string endpointKey;
     bool meters = false;
     MeterPattern meterPattern;
+    bool install = false;
 };
 
 bool ParseMilliseconds(const char* text, DWORD& value)
@@ -74,6 +79,8 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help)
             help = true;
         } else if (option == "--quiet") {
             options.quiet = true;
+        } else if (option == "--install") {
+            options.install = true;
         } else if (option == "--silent") {
             options.silent = true;
         } else if (hasValue && option == "--channel" && argv[i + 1][0] != '\0') {
@@ -142,6 +149,14 @@ int main(int argc, char** argv)
     }
     if (help) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (options.install) {
+        if (!InstallEffectKeys()) {
+            std::fprintf(stderr, "apo-peer: cannot register the factory preset set\n");
+            return 1;
+        }
+        std::fprintf(stderr, "apo-peer: factory preset set registered\n");
         return 0;
     }
 

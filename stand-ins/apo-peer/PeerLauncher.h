@@ -24,6 +24,8 @@ public:
     int Stop();
     bool IsRunning() const;
     std::vector<std::string> LogLines() const;
+    // The log file of a peer started with keepLog; empty otherwise.
+    const std::string& LogPath() const { return m_logPath; }
 
 private:
     UniqueHandle m_process;

@@ -1,11 +1,13 @@
 // The host: loads the plug-in library, lays out the instance record for one sub-component, makes
 // a top-level window with a child for the plug-in (the endpoint identifier in the parent's user
 // data), follows the calling order, runs the steps it is given, pumps messages with VP_DoIdle on a
-// timer, and prints what it did line by line. It ends with a non-zero code on any failed step.
+// timer, and prints what it did line by line, with what each step changed when asked. It ends with
+// a non-zero code on any failed step.
 #include <windows.h>
 #include <mmdeviceapi.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "BackBufferPng.h"
+#include "HostReport.h"
 #include "HostSteps.h"
 #include "PluginLibrary.h"
+#include "StandardGUI.h"
 #include "voXML.h"
 
 namespace {
@@ -46,14 +51,25 @@ const char kUsage[] =
     "  --no-endpoint          leave the parent window's user data empty\n"
     "  --script <file>        steps from a file, one a line ('#' starts a comment)\n"
     "  --run <ms>             pump messages for that long after the steps (default 200)\n"
-    "  --idle-interval <ms>   the idle timer's period (default 50)\n"
+    "  --idle-interval <ms>   the idle timer's period (default 50); each tick reads the meters\n"
+    "                         (VP_MetersReadFromDSP) and calls VP_DoIdle\n"
     "  --hidden               keep the host window hidden\n"
+    "  --x-shots              after each shot FILE.png, keep the window as it is (no idle steps)\n"
+    "                         until FILE-x11.png appears beside it, at most 30 s: the X display's\n"
+    "                         own screenshot, which tools/demo.sh takes when it reads the shot line\n"
+    "after the opening calls and after each step, show what changed:\n"
+    "  --changes              the parameters whose state changed (names from the library's list)\n"
+    "  --traces               the plug-in's debugger output (OutputDebugString) of this process\n"
+    "  --peer-log <file>      the lines added to a log file (the effect's stand-in's)\n"
+    "  --watch-key <key>      the values added, changed or removed below HKEY_LOCAL_MACHINE\\<key>\n"
     "  --help                 this text\n";
 
 // The window size when the plug-in gives no view.
 const int kDefaultWidth = 650;
 const int kDefaultHeight = 679;
 const UINT_PTR kIdleTimer = 1;
+// How long a shot waits for the X display's own screenshot.
+const ULONGLONG kXShotWaitMs = 30000;
 
 struct Options
 {
@@ -65,7 +81,9 @@ struct Options
     long runMs = 200;
     long idleMs = 50;
     bool hidden = false;
+    bool xShots = false;
     std::vector<HostStep> steps;
+    ReportOptions report;
 };
 
 void Say(const char* format, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 1, 2)));
@@ -130,6 +148,16 @@ int ParseOptions(int argc, char** argv, Options& options)
             options.hidden = true;
         } else if (arg == "--no-endpoint") {
             options.noEndpoint = true;
+        } else if (arg == "--x-shots") {
+            options.xShots = true;
+        } else if (arg == "--changes") {
+            options.report.params = true;
+        } else if (arg == "--traces") {
+            options.report.traces = true;
+        } else if (arg == "--peer-log" && hasValue) {
+            options.report.peerLog = argv[++i];
+        } else if (arg == "--watch-key" && hasValue) {
+            options.report.watchKey = argv[++i];
         } else if (arg == "--dll" && hasValue) {
             options.dll = argv[++i];
         } else if (arg == "--sub" && hasValue) {
@@ -169,17 +197,36 @@ VCFourCC Code(const std::string& text)
     return VCFourCC(VFourCCValueOf(text.c_str()));
 }
 
+// One of the library's XML descriptions, parsed; false when it is missing or does not read.
+bool ReadDescription(HMODULE module, int id, const char* type, voXML::CXMLTreeBuilder& builder)
+{
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), type);
+    HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+    const char* data = loaded != nullptr ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+    return data != nullptr && builder.ParseDocument(data, SizeofResource(module, found)) &&
+           builder.GetRoot() != nullptr;
+}
+
+// The parameters' names in index order, from the library's parameter list ("XPRM" 1000).
+std::vector<std::string> ParameterNames(HMODULE module)
+{
+    std::vector<std::string> names;
+    voXML::CXMLTreeBuilder builder;
+    if (!ReadDescription(module, 1000, "XPRM", builder))
+        return names;
+    for (const voXML::CXMLElement* child : builder.GetRoot()->GetChildren()) {
+        const char* name = child->FindAttribute("Name");
+        names.push_back(name != nullptr ? name : "");
+    }
+    return names;
+}
+
 // The sub-components that the library's component descriptions ("XCLI" 1001) offer, with names.
 std::vector<std::pair<std::string, std::string>> OfferedSubComponents(HMODULE module)
 {
     std::vector<std::pair<std::string, std::string>> offered;
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1001), "XCLI");
-    HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
-    const char* data = loaded != nullptr ? static_cast<const char*>(LockResource(loaded)) : nullptr;
-    if (data == nullptr)
-        return offered;
     voXML::CXMLTreeBuilder builder;
-    if (!builder.ParseDocument(data, SizeofResource(module, found)) || builder.GetRoot() == nullptr)
+    if (!ReadDescription(module, 1001, "XCLI", builder))
         return offered;
     for (const voXML::CXMLElement* child : builder.GetRoot()->GetChildren()) {
         const voXML::CXMLElement* type = child->FindChild("SubComponentType");
@@ -254,7 +301,10 @@ LRESULT CALLBACK TopLevelProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 class Host
 {
 public:
-    Host(PluginLibrary& plugin, const Options& options) : m_plugin(plugin), m_options(options) {}
+    Host(PluginLibrary& plugin, const Options& options, std::vector<std::string> paramNames)
+        : m_plugin(plugin), m_options(options), m_paramNames(std::move(paramNames)), m_report(options.report)
+    {
+    }
 
     int Run();
 
@@ -267,12 +317,19 @@ private:
         return result == 0;
     }
     bool MakeWindows();
-    void Pump(long milliseconds);
+    void Pump(long milliseconds, bool idle = true);
     void RunStep(const HostStep& step);
     VCEventData Mouse(const HostStep& step);
+    void SendMouse(UINT message, WPARAM keys, long x, long y);
+    bool ReadScreen(std::vector<uint32_t>& pixels, int& width, int& height, POINT& origin) const;
+    void Shot(const std::string& file);
+    void AwaitXShot(const std::string& file);
+    void Report();
 
     PluginLibrary& m_plugin;
     const Options& m_options;
+    const std::vector<std::string> m_paramNames;
+    HostReport m_report;
     PluginInstance m_record;
     HWND m_top = nullptr;
     HWND m_child = nullptr;
@@ -312,10 +369,12 @@ bool Host::MakeWindows()
     return true;
 }
 
-// Messages for that long, VP_DoIdle on each tick of the idle timer.
-void Host::Pump(long milliseconds)
+// Messages for that long, VP_MetersReadFromDSP and VP_DoIdle on each tick of the idle timer
+// unless the window is to stay as it is.
+void Host::Pump(long milliseconds, bool idle)
 {
-    SetTimer(m_top, kIdleTimer, static_cast<UINT>(m_options.idleMs), nullptr);
+    if (idle)
+        SetTimer(m_top, kIdleTimer, static_cast<UINT>(m_options.idleMs), nullptr);
     const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
     while (!m_requests.close) {
         const ULONGLONG now = GetTickCount64();
@@ -325,6 +384,8 @@ void Host::Pump(long milliseconds)
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_TIMER && message.hwnd == m_top && message.wParam == kIdleTimer) {
+                // A host reads the meters at its own rate; this one at every idle step.
+                m_plugin.VP_MetersReadFromDSP(&m_record);
                 m_plugin.VP_DoIdle(&m_record);
                 ++m_idleCalls;
                 continue;
@@ -333,7 +394,8 @@ void Host::Pump(long milliseconds)
             DispatchMessageA(&message);
         }
     }
-    KillTimer(m_top, kIdleTimer);
+    if (idle)
+        KillTimer(m_top, kIdleTimer);
 }
 
 VCEventData Host::Mouse(const HostStep& step)
@@ -347,6 +409,116 @@ VCEventData Host::Mouse(const HostStep& step)
     if (step.kind == HostStep::kWheel)
         event.m_wheelDelta = static_cast<int16_t>(step.values[2]);
     return event;
+}
+
+// A mouse message as the plug-in window gets it from the system, at (x, y) of the view.
+void Host::SendMouse(UINT message, WPARAM keys, long x, long y)
+{
+    SendMessageA(m_child, message, keys, MAKELPARAM(static_cast<short>(x), static_cast<short>(y)));
+}
+
+// The screen's pixels where the plug-in window is (blue, green, red, x; top row first); false
+// when the screen cannot be read, as with the null graphics driver, which draws nowhere.
+bool Host::ReadScreen(std::vector<uint32_t>& pixels, int& width, int& height, POINT& origin) const
+{
+    RECT client = {};
+    GetClientRect(m_child, &client);
+    origin = {0, 0};
+    ClientToScreen(m_child, &origin);
+    width = client.right;
+    height = client.bottom;
+    if (width <= 0 || height <= 0)
+        return false;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = memory != nullptr ? CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    bool copied = false;
+    if (bitmap != nullptr) {
+        HGDIOBJ before = SelectObject(memory, bitmap);
+        copied = BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY | CAPTUREBLT) != 0;
+        GdiFlush();
+        if (copied) {
+            const auto* first = static_cast<const uint32_t*>(bits);
+            pixels.assign(first, first + static_cast<size_t>(width) * static_cast<size_t>(height));
+        }
+        SelectObject(memory, before);
+        DeleteObject(bitmap);
+    }
+    if (memory != nullptr)
+        DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return copied;
+}
+
+// What the screen shows of the plug-in window once whatever was pending has been drawn, compared
+// with the plug-in's back buffer, from which its window paints; the back buffer itself where the
+// screen cannot be read.
+void Host::Shot(const std::string& file)
+{
+    m_plugin.VP_DoIdle(&m_record);
+    RedrawWindow(m_top, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump(200);
+    const CGraphicManagerAbs* gm = m_record.m_GUI != nullptr ? m_record.m_GUI->GetGM() : nullptr;
+    const uint32_t* drawn = gm != nullptr ? gm->GetPixels() : nullptr;
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    POINT origin = {};
+    if (!ReadScreen(pixels, width, height, origin)) {
+        if (gm == nullptr || !SaveBackBufferPng(*gm, file)) {
+            Say("shot: %s could not be written", file.c_str());
+            m_failed = true;
+            return;
+        }
+        Say("shot: %s, %d x %d from the back buffer (the screen cannot be read here)", file.c_str(),
+            gm->GetViewWidth(), gm->GetViewHeight());
+        return;
+    }
+    if (!SavePixelsPng(pixels.data(), static_cast<UINT>(width), static_cast<UINT>(height), file)) {
+        Say("shot: %s could not be written", file.c_str());
+        m_failed = true;
+        return;
+    }
+    long differing = -1;
+    if (drawn != nullptr) {
+        differing = 0;
+        const int stride = gm->GetViewWidth();
+        const int rows = std::min(height, static_cast<int>(gm->GetViewHeight()));
+        const int columns = std::min(width, stride);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x)
+                differing += ((pixels[y * width + x] ^ drawn[y * stride + x]) & 0xFFFFFFu) != 0 ? 1 : 0;
+    }
+    Say("shot: %s, %d x %d from the screen at (%ld, %ld); %ld pixels differ from the back buffer", file.c_str(), width,
+        height, origin.x, origin.y, differing);
+    if (m_options.xShots)
+        AwaitXShot(file);
+}
+
+// The X display's own screenshot of the shot, taken by whoever reads the shot's line.
+void Host::AwaitXShot(const std::string& file)
+{
+    const bool png = file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0;
+    const std::string xShot = (png ? file.substr(0, file.size() - 4) : file) + "-x11.png";
+    const ULONGLONG end = GetTickCount64() + kXShotWaitMs;
+    while (GetFileAttributesA(xShot.c_str()) == INVALID_FILE_ATTRIBUTES && GetTickCount64() < end)
+        Pump(50, false);
+    const bool arrived = GetFileAttributesA(xShot.c_str()) != INVALID_FILE_ATTRIBUTES;
+    Say("shot: %s %s", xShot.c_str(), arrived ? "taken from the X display" : "did not arrive");
+    m_failed = m_failed || !arrived;
+}
+
+void Host::Report()
+{
+    for (const std::string& line : m_report.Collect())
+        Say("%s", line.c_str());
 }
 
 void Host::RunStep(const HostStep& step)
@@ -440,6 +612,27 @@ void Host::RunStep(const HostStep& step)
         ShowWindow(m_top, step.kind == HostStep::kShow ? SW_SHOWNORMAL : SW_HIDE);
         Say("host window %s", step.kind == HostStep::kShow ? "shown" : "hidden");
         break;
+    case HostStep::kClick:
+        SendMouse(WM_MOUSEMOVE, 0, step.values[0], step.values[1]);
+        SendMouse(WM_LBUTTONDOWN, MK_LBUTTON, step.values[0], step.values[1]);
+        SendMouse(WM_LBUTTONUP, 0, step.values[0], step.values[1]);
+        Say("mouse: left button pressed and released at (%ld, %ld)", step.values[0], step.values[1]);
+        break;
+    case HostStep::kDrag: {
+        const long moves = step.values[4];
+        SendMouse(WM_MOUSEMOVE, 0, step.values[0], step.values[1]);
+        SendMouse(WM_LBUTTONDOWN, MK_LBUTTON, step.values[0], step.values[1]);
+        for (long i = 1; i <= moves; ++i)
+            SendMouse(WM_MOUSEMOVE, MK_LBUTTON, step.values[0] + (step.values[2] - step.values[0]) * i / moves,
+                      step.values[1] + (step.values[3] - step.values[1]) * i / moves);
+        SendMouse(WM_LBUTTONUP, 0, step.values[2], step.values[3]);
+        Say("mouse: left button pressed at (%ld, %ld), moved in %ld steps, released at (%ld, %ld)", step.values[0],
+            step.values[1], moves, step.values[2], step.values[3]);
+        break;
+    }
+    case HostStep::kShot:
+        Shot(step.name);
+        break;
     }
 }
 
@@ -458,6 +651,9 @@ int Host::Run()
         else
             Say("endpoint: %s (the default render endpoint)", m_endpoint.c_str());
     }
+    std::string reportError;
+    if (!m_report.Start(reportError))
+        return Fail(kExitStepFailed, "cannot follow the plug-in's traces: " + reportError);
     if (!MakeWindows())
         return Fail(kExitNoWindow, "cannot make the host windows: " + ErrorText(GetLastError()));
     Say("windows: top-level %p, plug-in child %p%s", static_cast<void*>(m_top), static_cast<void*>(m_child),
@@ -475,6 +671,11 @@ int Host::Run()
         DestroyWindow(m_top);
         return kExitStepFailed;
     }
+    m_report.WatchParams(m_paramNames, [this](unsigned long index) {
+        double state = 0.0;
+        m_plugin.VP_GetParamState(&m_record, index, &state);
+        return state;
+    });
     bool ready = Call("VP_InitAlg", m_plugin.VP_InitAlg(&m_record)) &&
                  Call("VP_CreateGUI", m_plugin.VP_CreateGUI(&m_record)) && m_record.m_GUI != nullptr &&
                  Call("VP_InitGUI", m_plugin.VP_InitGUI(&m_record));
@@ -495,12 +696,17 @@ int Host::Run()
         Say("host window %s", m_options.hidden ? "hidden" : "shown");
         Call("VP_ActivateWindow", m_plugin.VP_ActivateWindow(&m_record));
         Call("VP_DoIdle", m_plugin.VP_DoIdle(&m_record));
+        if (m_options.report.Any()) {
+            Say("opened:");
+            Report();
+        }
 
         for (const HostStep& step : m_options.steps) {
             if (m_requests.close)
                 break;
-            Say("step: %s", step.text.c_str());
+            Say("step: %s%s%s", step.text.c_str(), step.note.empty() ? "" : "   # ", step.note.c_str());
             RunStep(step);
+            Report();
         }
         if (!m_requests.close && m_options.runMs > 0) {
             const int before = m_idleCalls;
@@ -558,8 +764,18 @@ int main(int argc, char** argv)
     }
     Say("sub-component: %s \"%s\"", options.subComponent.c_str(), name.c_str());
 
+    std::vector<std::string> paramNames = ParameterNames(plugin.Module());
+    for (HostStep& step : options.steps) {
+        if (step.name.empty() || (step.kind != HostStep::kParam && step.kind != HostStep::kGet))
+            continue;
+        const auto found = std::find(paramNames.begin(), paramNames.end(), step.name);
+        if (found == paramNames.end())
+            return Fail(kExitUsage, "\"" + step.text + "\": the library has no parameter " + step.name);
+        step.values[0] = static_cast<long>(found - paramNames.begin());
+    }
+
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    const int code = Host(plugin, options).Run();
+    const int code = Host(plugin, options, std::move(paramNames)).Run();
     if (com)
         CoUninitialize();
     Say("done: exit code %d", code);

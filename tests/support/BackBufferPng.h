@@ -1,4 +1,5 @@
-// Saves a GUI's back buffer as a PNG file, so that a person can look at what a test drew.
+// Saves a GUI's back buffer (or pixels in its form) as a PNG file, so that a person can look at
+// what a test drew.
 #pragma once
 
 #include <windows.h>
@@ -9,11 +10,10 @@
 
 #include "GuiBase.h"
 
-// False when the buffer is empty or the file cannot be written.
-inline bool SaveBackBufferPng(const CGraphicManagerAbs& gm, const std::string& path)
+// Pixels as a back buffer holds them (blue, green, red, x; top row first) written opaque; false
+// when there are none or the file cannot be written.
+inline bool SavePixelsPng(const uint32_t* pixels, UINT width, UINT height, const std::string& path)
 {
-    const uint32_t* pixels = gm.GetPixels();
-    const UINT width = static_cast<UINT>(gm.GetViewWidth()), height = static_cast<UINT>(gm.GetViewHeight());
     if (pixels == nullptr || width == 0 || height == 0)
         return false;
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -22,7 +22,7 @@ inline bool SaveBackBufferPng(const CGraphicManagerAbs& gm, const std::string& p
     IWICBitmapEncoder* encoder = nullptr;
     IWICBitmapFrameEncode* frame = nullptr;
     const std::wstring file(path.begin(), path.end());
-    // The back buffer's fourth byte is not alpha: every pixel is written opaque.
+    // The fourth byte is not alpha: every pixel is written opaque.
     std::vector<uint32_t> opaque(pixels, pixels + static_cast<size_t>(width) * height);
     for (uint32_t& p : opaque)
         p |= 0xFF000000u;
@@ -58,4 +58,11 @@ inline bool SaveBackBufferPng(const CGraphicManagerAbs& gm, const std::string& p
     if (SUCCEEDED(com))
         CoUninitialize();
     return SUCCEEDED(hr);
+}
+
+// False when the buffer is empty or the file cannot be written.
+inline bool SaveBackBufferPng(const CGraphicManagerAbs& gm, const std::string& path)
+{
+    return SavePixelsPng(gm.GetPixels(), static_cast<UINT>(gm.GetViewWidth()), static_cast<UINT>(gm.GetViewHeight()),
+                         path);
 }
