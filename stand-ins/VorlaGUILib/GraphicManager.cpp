@@ -299,6 +299,8 @@ void CGraphicManagerAbs::DrawImagePart(CVOImage& image, const VURect<short>& sou
     if (m_surface->bits == nullptr || !LoadTexture(image))
         return;
     const ImageData* data = static_cast<const ImageData*>(image.GetImageRef());
+    if (voGui::ImagePixels(data) == nullptr)
+        return;
     const VURect<short> inImage =
         Intersection(source, VURect<short>(0, 0, static_cast<short>(data->m_height), static_cast<short>(data->m_width)));
     if (inImage.IsEmpty())

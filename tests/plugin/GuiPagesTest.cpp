@@ -34,6 +34,7 @@ namespace {
 
 constexpr wchar_t kEndpointId[] = L"{0.0.0.00000000}.{50000000-0000-0000-0000-000000000002}";
 constexpr wchar_t kEndpointGuid[] = L"{50000000-0000-0000-0000-000000000002}";
+constexpr char kVolumeEffectPresets[] = "SOFTWARE\\Vorla Audio\\OxilVolumeSD\\Presets\\Default";
 
 struct ViewSize
 {
@@ -89,7 +90,11 @@ protected:
         AddPreset(set, 0, 0, 0, 1, "Music", {{20, 1.0}});
         AddPreset(set, 0, 1, 0, 0, "Movie", {{20, 1.0}});
         AddPreset(set, 1, 0, 0, 1, "Cinema", {{20, 1.0}});
-        ASSERT_TRUE(StoreDefaultImage("DefaultPreset", TaggedImage(set)));
+        const Bytes image = TaggedImage(set);
+        ASSERT_TRUE(StoreDefaultImage("DefaultPreset", image));
+        // The volume edition's pages serve an effect of its own.
+        ASSERT_TRUE(WriteValue(kVolumeEffectPresets, "DefaultPreset", REG_BINARY, image.data(),
+                               static_cast<DWORD>(image.size())));
     }
     void TearDown() override
     {
