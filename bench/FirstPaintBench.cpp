@@ -91,28 +91,9 @@ private:
 // A plain copy of a bitmap of the window's size, in milliseconds.
 double BlitMilliseconds(short width, short height)
 {
-    HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* fromBits = nullptr;
-    void* toBits = nullptr;
-    HBITMAP fromBitmap = CreateDIBSection(from, &info, DIB_RGB_COLORS, &fromBits, nullptr, 0);
-    HBITMAP toBitmap = CreateDIBSection(to, &info, DIB_RGB_COLORS, &toBits, nullptr, 0);
-    HGDIOBJ fromBefore = SelectObject(from, fromBitmap), toBefore = SelectObject(to, toBitmap);
+    const WindowSizedCopy copy(width, height);
     Clock::duration time{};
-    TimeBlock(
-        [&](int) {
-            const bool copied = BitBlt(to, 0, 0, width, height, from, 0, 0, SRCCOPY) != FALSE;
-            GdiFlush();
-            return copied;
-        },
-        kBlitRounds, time);
-    SelectObject(from, fromBefore);
-    SelectObject(to, toBefore);
-    DeleteObject(fromBitmap);
-    DeleteObject(toBitmap);
-    DeleteDC(from);
-    DeleteDC(to);
+    TimeBlock([&](int round) { return copy(round); }, kBlitRounds, time);
     return Milliseconds(time) / kBlitRounds;
 }
 

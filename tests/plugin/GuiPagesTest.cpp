@@ -23,6 +23,7 @@
 #include "HyperlinkToggle.h"
 #include "LocalizedStrings.h"
 #include "ModePresetSupport.h"
+#include "PluginPage.h"
 #include "RegistryUtils.h"
 #include "SubComponentRows.h"
 #include "TestEndpoints.h"
@@ -219,24 +220,8 @@ TEST_F(GuiPages, EveryPageIsDrawnOverItsBackgroundWhereItsControlsStand)
 // The system's hit-test answer for a point of the window's client area.
 LRESULT HitTestAt(HWND window, int x, int y)
 {
-    POINT point = {x, y};
-    ClientToScreen(window, &point);
-    return SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
+    return SendMessageA(window, WM_NCHITTEST, 0, ScreenPoint(window, x, y));
 }
-
-// The left button held down for the system while the object lives.
-struct LeftButtonHeld
-{
-    LeftButtonHeld() { Send(MOUSEEVENTF_LEFTDOWN); }
-    ~LeftButtonHeld() { Send(MOUSEEVENTF_LEFTUP); }
-    static void Send(DWORD flags)
-    {
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = flags;
-        SendInput(1, &input, sizeof input);
-    }
-};
 
 const SubComponentRow& RowOf(const char* code)
 {
