@@ -21,6 +21,23 @@ inline bool TimeBlock(const std::function<bool(int)>& round, int rounds, Clock::
     return true;
 }
 
+// Blocks of the floor and of the work alternate, so that a change of the machine's load touches
+// both alike; each figure is the average time of one round, in microseconds. False when a round
+// failed.
+inline bool TimeAlternatingBlocks(const std::function<bool(int)>& floor, const std::function<bool(int)>& work,
+                                  int blocks, int roundsPerBlock, double& floorUs, double& workUs)
+{
+    Clock::duration floorTime{}, workTime{};
+    for (int block = 0; block < blocks; ++block) {
+        if (!TimeBlock(floor, roundsPerBlock, floorTime) || !TimeBlock(work, roundsPerBlock, workTime))
+            return false;
+    }
+    const double rounds = double(blocks) * roundsPerBlock;
+    floorUs = std::chrono::duration<double, std::micro>(floorTime).count() / rounds;
+    workUs = std::chrono::duration<double, std::micro>(workTime).count() / rounds;
+    return true;
+}
+
 // The benchmark's answer, after removing the effect keys it wrote.
 inline int RunRemovingEffectKeys(int (*run)())
 {
