@@ -336,6 +336,17 @@ TEST_F(GuiPages, TheShownPageOfTheSystemEffectEditionIsDraggedByItsTopStrip)
             << "the disable layer and the rest of the page are no caption";
         EXPECT_EQ(HTCLIENT, HitTestAt(host->Child(), logo.left + 2, logo.top + 2));
     }
+
+    // The collapse switch shows the other page: QZKA lets its windows go, and takes them again.
+    SetDword(HKEY_LOCAL_MACHINE, kSettingsKey, "ActivePage", 0);
+    auto host = Open(RowOf("QZKA"));
+    const VCPoint<short> strip = EmptySpot(Gui(*host), 0);
+    for (long page : {1, 0, 1}) {
+        BUFFER_HEADER* buffers = nullptr;
+        ASSERT_EQ(0, plugin.VP_UpdatePar(&host->Record(), PARAM_COLLAPSE, page, &buffers));
+        LeftButtonHeld held;
+        EXPECT_EQ(page == 0 ? HTCAPTION : HTCLIENT, HitTestAt(host->Top(), strip.h, strip.v)) << "page " << page;
+    }
 }
 
 TEST_F(GuiPages, TheUnicodeTextWindowIsExportedUnderItsDecoratedNames)
