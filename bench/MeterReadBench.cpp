@@ -3,7 +3,6 @@
 // stand-in publishes the levels, the plug-in scales them by Wine's endpoint volume.
 #include <windows.h>
 
-#include <chrono>
 #include <cstdio>
 
 #include "BenchReport.h"
@@ -47,17 +46,13 @@ int Run()
     for (int i = 0; i < kWarmUpRounds; ++i)
         meterRead(i), floor(i);
 
-    Clock::duration floorTime{}, readTime{};
-    for (int block = 0; block < kBlocks; ++block) {
-        if (!TimeBlock(floor, kRoundsPerBlock, floorTime) || !TimeBlock(meterRead, kRoundsPerBlock, readTime)) {
-            std::fprintf(stderr, "bench: a meter read failed\n");
-            return 1;
-        }
+    double floorUs = 0, readUs = 0;
+    if (!TimeAlternatingBlocks(floor, meterRead, kBlocks, kRoundsPerBlock, floorUs, readUs)) {
+        std::fprintf(stderr, "bench: a meter read failed\n");
+        return 1;
     }
-    const double rounds = double(kBlocks) * kRoundsPerBlock;
-    const double floorNs = std::chrono::duration<double, std::nano>(floorTime).count() / rounds;
-    const double readNs = std::chrono::duration<double, std::nano>(readTime).count() / rounds;
-    ReportFigure("VP_MetersReadFromDSP (two meters)", readNs, "ns", "plain read of the two slots", floorNs, AimNone());
+    ReportFigure("VP_MetersReadFromDSP (two meters)", readUs * 1000, "ns", "plain read of the two slots", floorUs * 1000,
+                 AimNone());
     return peer.Stop() == 0 ? 0 : 1;
 }
 

@@ -2,7 +2,6 @@
 // in the same run: one registry write of the value and one type-1 exchange with the peer.
 #include <windows.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -53,17 +52,11 @@ int Run()
         }
     }
 
-    // Blocks of the two alternate, so that a change of the machine's load touches both alike.
-    Clock::duration floorTime{}, setTime{};
-    for (int block = 0; block < kBlocks; ++block) {
-        if (!TimeBlock(floor, kRoundsPerBlock, floorTime) || !TimeBlock(setParameter, kRoundsPerBlock, setTime)) {
-            std::fprintf(stderr, "bench: a message was not taken\n");
-            return 1;
-        }
+    double floorUs = 0, setUs = 0;
+    if (!TimeAlternatingBlocks(floor, setParameter, kBlocks, kRoundsPerBlock, floorUs, setUs)) {
+        std::fprintf(stderr, "bench: a message was not taken\n");
+        return 1;
     }
-    const double rounds = double(kBlocks) * kRoundsPerBlock;
-    const double floorUs = std::chrono::duration<double, std::micro>(floorTime).count() / rounds;
-    const double setUs = std::chrono::duration<double, std::micro>(setTime).count() / rounds;
     ReportFigure("VorlaFX_SetParameter", setUs, "us", "registry write + bare exchange", floorUs, AimNone());
 
     VorlaFX_Uninitialize(client);

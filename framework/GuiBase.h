@@ -320,8 +320,10 @@ public:
     void FrameRect(const VURect<short>& rect, const VCRGBAColor& color);
     // A line through the points, of that thickness in pixels.
     void DrawPolyline(const VCPoint<short>* points, size_t count, const VCRGBAColor& color, double thickness);
-    // The disabled look: the area's pixels mixed half and half with grey.
-    void DimRect(const VURect<short>& rect);
+    // The disabled look: while dimmed, everything drawn (images, fills, lines, texts) is drawn half
+    // greyed and darker; what lies behind it is left as it is.
+    void SetDimmed(bool dimmed);
+    bool IsDimmed() const;
     // A text (UTF-8) in the rectangle, vertically centred, cut with "..." when it does not fit.
     void DrawString(const std::string& text, const VURect<short>& rect, const VCFontInfo& font,
                     const VCRGBAColor& color, ETextJustification justification);

@@ -191,8 +191,7 @@ void COxilAudioMorvaneAlg::ApplyLauncherTexts()
             text->SetLabelString(kLauncherTexts[edition]);
     for (const EditionLogo& logo : kEditionLogos) {
         SetParamDisabled(logo.param, logo.edition != edition);
-        if (sCONTROL_PARAM* p = Param(logo.param))
-            p->m_changeMark = eChangeMarkRedraw;
+        MarkParamChanged(logo.param);
     }
 }
 
@@ -413,6 +412,12 @@ void COxilAudioMorvaneAlg::SetParamDisabled(unsigned long param, bool disabled)
 {
     if (sCONTROL_PARAM* p = Param(param))
         p->UpdateDisabledMode(disabled, m_activeSetup);
+}
+
+void COxilAudioMorvaneAlg::MarkParamChanged(unsigned long param)
+{
+    if (sCONTROL_PARAM* p = Param(param))
+        p->m_changeMark = eChangeMarkRedraw;
 }
 
 void COxilAudioMorvaneAlg::RefreshBandCurves()

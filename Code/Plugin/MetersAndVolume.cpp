@@ -93,9 +93,8 @@ void COxilAudioMorvaneAlg::ResetMeters()
         return;
     m_meterManager.ResetAllClip();
     m_meterManager.ResetAllPeak();
-    for (unsigned long meter : {PARAM_VU_OUT_L, PARAM_VU_OUT_R})
-        if (sCONTROL_PARAM* p = Param(meter))
-            p->m_changeMark = eChangeMarkRedraw;
+    MarkParamChanged(PARAM_VU_OUT_L);
+    MarkParamChanged(PARAM_VU_OUT_R);
 }
 
 void COxilAudioMorvaneAlg::OnVolumeChanged(PAUDIO_VOLUME_NOTIFICATION_DATA)

@@ -11,10 +11,13 @@
 
 #include "Control.h"
 #include "ControlPanel.h"
+#include "CustomHitTest.h"
 #include "Handles.h"
+#include "HyperlinkToggle.h"
 #include "MyGUI.h"
 #include "MyPresetsManager.h"
 #include "RegistryEx.h"
+#include "TooltipSlider.h"
 
 namespace {
 
@@ -25,6 +28,8 @@ const char kGeneralSubKey[] = "General";
 const char kActivePageValue[] = "ActivePage";
 const char kFullReset[] = "Full Reset";
 const char kDisableLayer[] = "DisableLayer";
+const char kHyperlinkToggleClass[] = "HyperlinkToggle";
+const char kTooltipSliderClass[] = "TooltipSlider";
 
 constexpr uint32_t kSystemEffectOem = 4;
 constexpr int32_t kSystemEffectBands = 10;
@@ -347,6 +352,15 @@ CStandardGUI_X* COxilAudioMorvaneAlg::CreateGUI(VTResContainerType* container)
     return gui;
 }
 
+cControl_X* COxilAudioMorvaneAlg::CreateSpecificControls(CStandardGUI_X* gui, std::string& className)
+{
+    if (className == kHyperlinkToggleClass)
+        return new CHyperlinkToggle(gui);
+    if (className == kTooltipSliderClass)
+        return new CTooltipSlider(gui);
+    return nullptr;
+}
+
 void COxilAudioMorvaneAlg::DisplayKnee(double, double realWorld, std::string& text)
 {
     text = Truncated(realWorld) == 1 ? "Hard" : "Soft";
@@ -405,7 +419,8 @@ struct LibraryInitialisers
 {
     LibraryInitialisers()
     {
-        // 1. The hit-test helper's process-wide window map is made here, first, with the hit test.
+        // 1. The hit-test helper's process-wide window map.
+        InitHitTestWindowMap();
         // 2. The message that asks the driver package's control application to act.
         InitCplNotifyMessage();
         // 3. The component-code table of the framework header (ComponentCodes.h) and 4. the trace

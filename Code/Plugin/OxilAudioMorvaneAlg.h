@@ -13,6 +13,8 @@
 
 #include "Algorithm.h"
 #include "AudioProperties.h"
+#include "CustomTooltip.h"
+#include "DraggableClient.h"
 #include "EqCurve.h"
 #include "GuiVariants.h"
 #include "MeterIPC.h"
@@ -61,11 +63,32 @@ enum : unsigned long
     PARAM_LOGO_OXIL_AUDIO_LE = 73,
     PARAM_MASTERBP = 74,
     PARAM_STEREO_SPAN = 75,
+    PARAM_STEREO_LOW_FREQ = 76,
     PARAM_VOLUME_DYN_RANGE = 77,
+    PARAM_VOLUME_LOW_GAIN = 78,
+    PARAM_VOLUME_GATE = 79,
+    PARAM_OXIL_TREBLE_FREQUENCY = 80,
+    PARAM_OXIL_BASS_FREQUENCY = 81,
+    PARAM_OXIL_VOLUME_SLIDER = 82,
+    PARAM_OXIL_STEREO_INTENSITY = 83,
+    PARAM_OXIL_TREBLE_INTENSITY = 84,
+    PARAM_OXIL_BASS_INTENSITY = 85,
+    PARAM_BALANCE = 86,
+    PARAM_PEQ_BYPASS = 87,
+    PARAM_OXIL_BASS_BYPASS = 88,
+    PARAM_OXIL_TREBLE_BYPASS = 89,
+    PARAM_OXIL_STEREO_BYPASS = 90,
     PARAM_OXIL_VOLUME_BYPASS = 91,
     PARAM_VOLUME_HARD_KNEE = 92,
+    PARAM_VOLUMN_TRIM_OUTPUT = 93,
+    PARAM_VOLUMN_TRIM_INPUT = 119,
+    PARAM_CENTER_ACTIVE = 120,
+    PARAM_CENTER_GAIN_C = 121,
+    PARAM_CENTER_GAIN_LR = 122,
     PARAM_LEVELLER_ACTIVE = 123,
+    PARAM_LEVELLER_TARGET = 124,
     PARAM_LEVELLER_MODE = 125,
+    PARAM_SPEAKER = 126,
     PARAM_COLLAPSE = 127,
     PARAM_OUTPUT_MODE_SIZE_SMALL = 128,
     PARAM_OUTPUT_MODE_SIZE_MEDIUM = 129,
@@ -95,6 +118,13 @@ constexpr unsigned long BandParam(int band, EBandParam which)
     return (band < 5 ? 21u + 5u * band : 94u + 5u * (band - 5)) + which;
 }
 
+// Whether the parameter is one of the five of an equaliser band.
+constexpr bool IsEqBandParam(unsigned long param)
+{
+    return (param >= BandParam(0, eBandState) && param <= BandParam(4, eBandQ)) ||
+           (param >= BandParam(5, eBandState) && param <= BandParam(9, eBandQ));
+}
+
 class COxilAudioMorvaneAlg : public cALGORITHM, public CPropChangeEvent, public CVolumeNotification
 {
 public:
@@ -111,7 +141,9 @@ public:
                                                    double& realWorld) override;              // 5
     void CopySetupSelf(long, long) override {}                                              // 11
     long InitDataSelf() override;                                                           // 14
-    // 23: the parameter-change handling comes here.
+    // Every change of a parameter's value: its own reaction, then in the system-effect edition
+    // the mirroring to the effect. Answers 0.
+    long ParamChangedSelf(unsigned long param) override;                                    // 23
     long RecalcAllSelf() override;                                                          // 24
     BUFFER_HEADER* CreateInitialBuffersSelf() override;                                     // 25
     long ParamRefreshedSelf(unsigned long param) override;                                  // 26
@@ -125,7 +157,9 @@ public:
     // changed and carries out a pending window command.
     void DoIdle(short visible) override;                                                    // 57
     CStandardGUI_X* CreateGUI(VTResContainerType* container) override;                     // 58
-    // 63: the custom controls ("HyperlinkToggle", "TooltipSlider") are made here with those controls.
+    // The control classes of the GUI description that the framework does not know:
+    // "HyperlinkToggle" and "TooltipSlider", compared exactly; null for any other.
+    cControl_X* CreateSpecificControls(CStandardGUI_X* gui, std::string& className) override; // 63
     void ConsumeTextSelf(std::string) override {}                                           // 68
     // The meter listener: fills the two output meters from the meter block, scaled by the
     // endpoint's volume. Allocates nothing.
@@ -154,12 +188,24 @@ public:
     bool OpenMeters();
     void ResetMeters();
 
-    // Mirroring to the system effect (Mirroring.cpp).
+    // Mirroring to the system effect (Mirroring.cpp). The type state holds the values of the
+    // effect identifiers 1, 20, 153 and 26 for one pair of output and sound mode.
+    typedef std::map<int32_t, double> TypeState;
+    void PushParamToEffect(unsigned long param);
     void BuildEffectParamMap();
-    void EnsurePresetTypes();
+    // mode 0: the effect's current values; 1: after a reset (bands 1 to 5 and the rest from the
+    // defaults, bands 6 to 10 as they are).
     void PullAllParamsFromEffect(int mode);
+    void PullParamFromEffect(int32_t effectId, unsigned long param, int mode);
+    void EnsurePresetTypes();
+    void ReadPresetTypeState(TypeState& state, int outputMode, int soundMode);
+    static uint32_t PresetTypeFromState(const TypeState& state);
+    void UpdateBypassParamsFromPresetType();
     void UpdateOutputSizeParams(int32_t outputMode);
+    void FullResetEffect();
+    void OnPresetChangeNotification();
     void ApplyCollapseState();
+    bool SetCodecSpeakerSize(int32_t outputMode);
 
     // Makes the factory preset "Full Reset" the source of every parameter's reset value.
     void LoadResetValuesFromFullReset();
@@ -208,7 +254,9 @@ public:
     CAudioProperties m_endpointProperties;  // the endpoint's identifier is set at first activation
     HWND m_statusTimerWindow;  // owns the one-second status timer; null until first activation
     int32_t m_statusPolling;   // 1 while the status timer runs
-    // 4, 5. The two draggable clients and 6. the tooltip come here.
+    CDraggableClient m_firstDraggable;   // the plug-in window, while the variant lets it be dragged
+    CDraggableClient m_secondDraggable;  // its top-level window, at the same time
+    CCustomTooltip m_tooltip;            // the meters-only variant's
     int32_t m_formatCheckLevel;
     uint32_t m_activePage;  // the page the system-effect edition shows; kept in the registry
     bool m_viewActive;
@@ -255,7 +303,13 @@ private:
     void ApplyEnableRules(bool presetNavigation, int32_t outputMode);
     void SetParamValue(unsigned long param, double value);
     void SetParamDisabled(unsigned long param, bool disabled);
+    void MarkParamChanged(unsigned long param);
     void RefreshBandCurves();
+    // Mirroring's steps.
+    bool SwitchToPresetPair(int outputMode, int soundMode);
+    void ApplyMasterBypass(double value);
+    void ApplyTypeSwitch(int32_t effectId, double value);
+    void OpenSupportPage();
     bool IsMetersOnlyVariant() const { return GuiVariantHasFlag(m_guiVariant, kGuiVariantMetersOnly); }
 
     // The GUI pieces of the window (AlgorithmGuiPieces.cpp), one place each.

@@ -190,7 +190,7 @@ void cControl_X::Move(int h, int v)
     moved(m_generalRect1);
     moved(m_generalRect2);
     for (VCParamRegistrationData& r : m_paramData) {
-        for (VCStaticText* window : {r.m_valueWin, r.m_imageWin}) {
+        for (VCStaticText* window : {r.m_labelWin, r.m_valueWin, r.m_imageWin}) {
             if (window == nullptr)
                 continue;
             VURect<short> rect = window->m_rect;
@@ -216,7 +216,7 @@ VURect<short> cControl_X::GetBounds()
 {
     VURect<short> bounds = m_generalRect1;
     for (const VCParamRegistrationData& r : m_paramData)
-        for (const VCStaticText* window : {r.m_valueWin, r.m_imageWin})
+        for (const VCStaticText* window : {r.m_labelWin, r.m_valueWin, r.m_imageWin})
             if (window != nullptr)
                 bounds = Union(bounds, window->m_rect);
     return bounds;
@@ -578,28 +578,34 @@ void cControl_X::Draw(CGraphicManagerAbs& gm)
 {
     if (IsHidden())
         return;
+    // Disabled or switched off: drawn dimmed, or under its disabled image when it has one (its
+    // texts still dimmed). A control drawn inside another (a graph's marker) keeps the other's look.
+    const bool disabledImage = IsDisabled() && m_bitmapList[eImageDisabled].IsValid();
+    const bool dim = IsDisabled() || IsSwitchedOff();
+    const bool outerDimmed = gm.IsDimmed();
+    gm.SetDimmed(outerDimmed || (dim && !disabledImage));
     DrawSelf(gm);
     if (IsPressed() && m_bitmapList[eImagePressed].IsValid())
         gm.DrawImage(m_bitmapList[eImagePressed], m_generalRect1.TopLeft());
     else if (IsHovered() && m_bitmapList[eImageHover].IsValid())
         gm.DrawImage(m_bitmapList[eImageHover], m_generalRect1.TopLeft());
-    const bool dim = IsDisabled() || IsSwitchedOff();
-    if (IsDisabled() && m_bitmapList[eImageDisabled].IsValid())
+    gm.SetDimmed(outerDimmed);
+    if (disabledImage)
         gm.DrawImage(m_bitmapList[eImageDisabled], m_generalRect1.TopLeft());
-    else if (dim)
-        gm.DimRect(m_generalRect1);
-    // The text and bitmap windows of the parameters.
+    gm.SetDimmed(outerDimmed || dim);
+    // The text and bitmap windows of the parameters. A label window given to a registration (the
+    // plug-in's localised labels) is drawn in the place of its text window.
     for (size_t i = 0; i < m_paramData.size(); ++i) {
         VCParamRegistrationData& r = m_paramData[i];
-        if (r.m_valueWin != nullptr) {
+        if (r.m_labelWin != nullptr) {
+            r.m_labelWin->DrawText(gm);
+        } else if (r.m_valueWin != nullptr) {
             std::string text;
             const bool shown = i == 0 ? GetValueWinText(&text) : RegistrationText(*this, i, text);
             if (shown && i == 0)
                 m_valueText = text;
             r.m_valueWin->SetText(text);
             r.m_valueWin->DrawText(gm);
-            if (dim)
-                gm.DimRect(r.m_valueWin->m_rect);
         }
         if (r.m_imageWin != nullptr) {
             if (auto* bitmap = dynamic_cast<voGui::VCBitmapWin*>(r.m_imageWin)) {
@@ -609,10 +615,9 @@ void cControl_X::Draw(CGraphicManagerAbs& gm)
                 bitmap->m_state = std::lround(GetState(i) - lowest);
             }
             r.m_imageWin->DrawText(gm);
-            if (dim)
-                gm.DimRect(r.m_imageWin->m_rect);
         }
     }
+    gm.SetDimmed(outerDimmed);
     if (m_bitmapList[eImageOverlay].IsValid())
         gm.DrawImage(m_bitmapList[eImageOverlay], m_generalRect1.TopLeft());
     if (m_selected != 0)

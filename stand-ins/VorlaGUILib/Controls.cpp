@@ -389,7 +389,7 @@ VURect<short> CRadioButton_X::CellRect(long cell) const
     const long row = cell / std::max(1, m_horizontalDivisions);
     VURect<short> rect;
     rect.SetTopLeftWidthHeight(static_cast<short>(row * m_cellHeight), static_cast<short>(column * m_cellWidth),
-                               m_cellHeight, m_cellWidth);
+                               m_cellWidth, m_cellHeight);
     return rect;
 }
 

@@ -60,6 +60,23 @@ bool MakeDib(short width, short height, Dib& made)
     return true;
 }
 
+// The disabled look of a premultiplied pixel: halfway to its grey, three quarters as bright. Its
+// alpha stays, so what shows through it does too.
+inline uint32_t Dim(uint32_t pixel)
+{
+    const uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    const uint32_t grey = (77 * r + 150 * g + 29 * b) >> 8;
+    return (pixel & 0xFF000000u) | ((((r + grey) * 3) >> 3) << 16) | ((((g + grey) * 3) >> 3) << 8) |
+           (((b + grey) * 3) >> 3);
+}
+
+VCRGBAColor Dim(const VCRGBAColor& color)
+{
+    const uint32_t dimmed = Dim((uint32_t(color.red) << 16) | (uint32_t(color.green) << 8) | color.blue);
+    return VCRGBAColor(static_cast<uint8_t>(dimmed >> 16), static_cast<uint8_t>(dimmed >> 8),
+                       static_cast<uint8_t>(dimmed), color.alpha);
+}
+
 inline uint32_t Blend(uint32_t dst, uint32_t src)
 {
     const uint32_t a = src >> 24;
@@ -73,6 +90,21 @@ inline uint32_t Blend(uint32_t dst, uint32_t src)
     const uint32_t rb2 = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
     const uint32_t g2 = ((g + ((g >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
     return (src & 0x00FFFFFFu) + rb2 + g2;
+}
+
+// A text window shows one line: line breaks at its end are left out, others become a blank.
+std::wstring SingleLine(std::wstring text)
+{
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n'))
+        text.pop_back();
+    std::wstring line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != L'\r' && text[i] != L'\n')
+            line += text[i];
+        else if (line.empty() || line.back() != L' ')
+            line += L' ';
+    }
+    return line;
 }
 
 COLORREF ToColorRef(const VCRGBAColor& c)
@@ -91,6 +123,7 @@ struct CGraphicManagerAbs::Surface
     short width = 0;
     short height = 0;
     VURect<short> clip;
+    bool dimmed = false;
     std::map<std::tuple<std::string, int, int, int>, HFONT> fonts;
     std::set<RenderedText*> texts;
     // A scratch DC for measuring and rendering text when there is no back buffer.
@@ -266,6 +299,8 @@ void CGraphicManagerAbs::DrawImagePart(CVOImage& image, const VURect<short>& sou
     if (m_surface->bits == nullptr || !LoadTexture(image))
         return;
     const ImageData* data = static_cast<const ImageData*>(image.GetImageRef());
+    if (voGui::ImagePixels(data) == nullptr)
+        return;
     const VURect<short> inImage =
         Intersection(source, VURect<short>(0, 0, static_cast<short>(data->m_height), static_cast<short>(data->m_width)));
     if (inImage.IsEmpty())
@@ -285,7 +320,10 @@ void CGraphicManagerAbs::DrawImagePart(CVOImage& image, const VURect<short>& sou
                               inImage.left + (drawn.left - target.left);
         uint32_t* dst = m_surface->bits + static_cast<size_t>(y) * width + drawn.left;
         const int count = drawn.right - drawn.left;
-        if (data->m_opaque != 0) {
+        if (m_surface->dimmed) {
+            for (int x = 0; x < count; ++x)
+                dst[x] = Blend(dst[x], Dim(src[x]));
+        } else if (data->m_opaque != 0) {
             std::copy(src, src + count, dst);
         } else {
             for (int x = 0; x < count; ++x)
@@ -295,11 +333,12 @@ void CGraphicManagerAbs::DrawImagePart(CVOImage& image, const VURect<short>& sou
     ++m_drawCount;
 }
 
-void CGraphicManagerAbs::FillRect(const VURect<short>& rect, const VCRGBAColor& color)
+void CGraphicManagerAbs::FillRect(const VURect<short>& rect, const VCRGBAColor& given)
 {
     const VURect<short> drawn = Intersection(rect, m_surface->clip);
     if (m_surface->bits == nullptr || drawn.IsEmpty())
         return;
+    const VCRGBAColor color = m_surface->dimmed ? Dim(given) : given;
     const uint32_t a = color.alpha;
     const uint32_t src = (a << 24) | ((color.red * a / 255) << 16) | ((color.green * a / 255) << 8) | (color.blue * a / 255);
     for (int y = drawn.top; y < drawn.bottom; ++y) {
@@ -329,7 +368,7 @@ void CGraphicManagerAbs::DrawPolyline(const VCPoint<short>* points, size_t count
     for (size_t i = 0; i < count; ++i)
         line[i] = POINT{points[i].h, points[i].v};
     const int width = std::max(1, static_cast<int>(std::lround(thickness)));
-    HPEN pen = CreatePen(PS_SOLID, width, ToColorRef(color));
+    HPEN pen = CreatePen(PS_SOLID, width, ToColorRef(m_surface->dimmed ? Dim(color) : color));
     if (pen == nullptr)
         return;
     HGDIOBJ before = SelectObject(m_surface->dc, pen);
@@ -340,17 +379,14 @@ void CGraphicManagerAbs::DrawPolyline(const VCPoint<short>* points, size_t count
     ++m_drawCount;
 }
 
-void CGraphicManagerAbs::DimRect(const VURect<short>& rect)
+void CGraphicManagerAbs::SetDimmed(bool dimmed)
 {
-    const VURect<short> drawn = Intersection(rect, m_surface->clip);
-    if (m_surface->bits == nullptr || drawn.IsEmpty())
-        return;
-    for (int y = drawn.top; y < drawn.bottom; ++y) {
-        uint32_t* dst = m_surface->bits + static_cast<size_t>(y) * m_surface->width;
-        for (int x = drawn.left; x < drawn.right; ++x)
-            dst[x] = ((dst[x] & 0x00FEFEFEu) >> 1) + 0x00404040u;
-    }
-    ++m_drawCount;
+    m_surface->dimmed = dimmed;
+}
+
+bool CGraphicManagerAbs::IsDimmed() const
+{
+    return m_surface->dimmed;
 }
 
 long CGraphicManagerAbs::StringWidth(const std::wstring& text, const VCFontInfo& font) const
@@ -390,11 +426,11 @@ void CGraphicManagerAbs::DrawString(const std::string& utf8, const VURect<short>
 {
     if (m_surface->dc == nullptr || rect.IsEmpty() || utf8.empty())
         return;
-    std::wstring text = voGui::Widen(utf8);
+    std::wstring text = SingleLine(voGui::Widen(utf8));
     TruncateStringToPixelsSize(font, rect.Width(), eTruncateEnd, text, L"...");
     HFONT handle = m_surface->Font(font);
     HGDIOBJ before = handle != nullptr ? SelectObject(m_surface->dc, handle) : nullptr;
-    SetTextColor(m_surface->dc, ToColorRef(color));
+    SetTextColor(m_surface->dc, ToColorRef(m_surface->dimmed ? Dim(color) : color));
     SetBkMode(m_surface->dc, TRANSPARENT);
     RECT box = {rect.left, rect.top, rect.right, rect.bottom};
     const UINT align = justification == eJustifyLeft ? DT_LEFT : justification == eJustifyRight ? DT_RIGHT : DT_CENTER;
@@ -461,7 +497,7 @@ void CGraphicManagerAbs::DrawRenderedText(VTRenderedText rendered, VCPoint<short
                               (drawn.left - target.left);
         uint32_t* dst = m_surface->bits + static_cast<size_t>(y) * m_surface->width + drawn.left;
         for (int x = 0; x < drawn.right - drawn.left; ++x)
-            dst[x] = Blend(dst[x], src[x]);
+            dst[x] = Blend(dst[x], m_surface->dimmed ? Dim(src[x]) : src[x]);
     }
     ++m_drawCount;
 }

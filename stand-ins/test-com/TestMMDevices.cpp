@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "TestComServer.h"
+
 namespace {
 
 // {BCDE0395-E52F-467C-8E3D-C4579291692E}
@@ -563,36 +565,20 @@ public:
     }
 };
 
-// Lives as long as the module; not counted.
-class Factory final : public IClassFactory
+HRESULT MakeEnumerator(REFIID iid, void** out)
 {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
-    {
-        return QueryOne(static_cast<IClassFactory*>(this), iid, out);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override
-    {
-        if (out == nullptr)
-            return E_POINTER;
-        *out = nullptr;
-        if (outer != nullptr)
-            return CLASS_E_NOAGGREGATION;
-        const std::wstring root = DescriptionPath();
-        if (!root.empty() && Key(HKEY_LOCAL_MACHINE, root).Flag(L"FailCreate"))
-            return E_FAIL;
-        Enumerator* enumerator = new Enumerator();
-        ++g_enumeratorsMade;
-        const HRESULT result = enumerator->QueryInterface(iid, out);
-        enumerator->Release();
-        return result;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-};
+    const std::wstring root = DescriptionPath();
+    if (!root.empty() && Key(HKEY_LOCAL_MACHINE, root).Flag(L"FailCreate"))
+        return E_FAIL;
+    Enumerator* enumerator = new Enumerator();
+    ++g_enumeratorsMade;
+    const HRESULT result = enumerator->QueryInterface(iid, out);
+    enumerator->Release();
+    return result;
+}
 
-Factory g_factory;
+// Lives as long as the module; not counted.
+CModuleClassFactory<MakeEnumerator> g_factory;
 
 }  // namespace
 
@@ -600,12 +586,7 @@ extern "C" {
 
 __declspec(dllexport) HRESULT STDMETHODCALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, void** out)
 {
-    if (out == nullptr)
-        return E_POINTER;
-    *out = nullptr;
-    if (clsid != kEnumeratorClass)
-        return CLASS_E_CLASSNOTAVAILABLE;
-    return g_factory.QueryInterface(iid, out);
+    return AnswerGetClassObject(clsid, kEnumeratorClass, g_factory, iid, out);
 }
 
 // Kept loaded, so the counts below last as long as the test program.

@@ -65,10 +65,13 @@ uint32_t KnobFrame(int k)
     return (uint32_t(30 * k) << 16) | (40u << 8) | uint32_t(200 - 20 * k);
 }
 
-// The disabled look of a colour: half of it over a dark grey.
+// The disabled look of an opaque colour: each channel halfway to the colour's grey, three
+// quarters as bright.
 uint32_t Dimmed(uint32_t color)
 {
-    return ((color & 0xFEFEFE) >> 1) + 0x404040;
+    const uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
+    const uint32_t grey = (77 * r + 150 * g + 29 * b) >> 8;
+    return ((((r + grey) * 3) >> 3) << 16) | ((((g + grey) * 3) >> 3) << 8) | (((b + grey) * 3) >> 3);
 }
 
 // A control the library does not make, which the algorithm makes instead.
@@ -325,6 +328,7 @@ TEST_F(GuiAtWork, DrawsEachControlInItsStateIntoTheBackBuffer)
         {"meter lit up to half", 165, 95, kMeterLit},
         {"meter unlit above", 165, 45, kMeterUnlit},
         {"radio button 0 on", 190, 80, kRadioOn},
+        {"radio button 0 on across its whole width", 198, 75, kRadioOn},
         {"radio button 1 off", 210, 80, kRadioOff},
         {"graph background", 105, 115, kGraphBackground},
         {"marker at 1 kHz and 0 dB", 191, 150, kMarker},
@@ -391,6 +395,7 @@ TEST_F(GuiAtWork, ADisabledControlIsDrawnAsDisabledAndRefusesTheMouse)
     EXPECT_TRUE(Control("Bypass")->IsDisabled());
     EXPECT_EQ(kDisabledImage, Pixel(130, 20)) << "its disabled image";
     EXPECT_EQ(Dimmed(kThumb), Pixel(20, 95)) << "dimmed, without a disabled image";
+    EXPECT_EQ(kBackground, Pixel(12, 60)) << "what lies behind it, in its rectangle, is left as it is";
     Click(130, 20);
     Press(20, 95);
     Move(20, 60);
@@ -703,6 +708,15 @@ TEST_F(GuiAtWork, TextIsCutToItsWidthRenderedAndDrawnWithItsAlpha)
     std::wstring whole = L"A label much wider than its control";
     gm.TruncateStringToPixelsSize(font, 60, eTruncateNone, whole, L"...");
     EXPECT_EQ(L"A label much wider than its control", whole);
+
+    // A text window shows one line: a line break at the end is not drawn.
+    gm.SetClipRect(VURect<short>(0, 0, 200, 320));
+    gm.FillRect(VURect<short>(170, 0, 190, 200), VCRGBAColor(0, 0, 0));
+    gm.DrawString("Ends\r\n", VURect<short>(170, 0, 190, 200), font, VCRGBAColor(255, 255, 255), eJustifyLeft);
+    std::vector<uint32_t> withBreak(gm.GetPixels() + 170 * 320, gm.GetPixels() + 190 * 320);
+    gm.FillRect(VURect<short>(170, 0, 190, 200), VCRGBAColor(0, 0, 0));
+    gm.DrawString("Ends", VURect<short>(170, 0, 190, 200), font, VCRGBAColor(255, 255, 255), eJustifyLeft);
+    EXPECT_TRUE(std::equal(withBreak.begin(), withBreak.end(), gm.GetPixels() + 170 * 320));
 
     VTRenderedText rendered = nullptr;
     ASSERT_TRUE(gm.RenderText(rendered, L"Wide", font, VCRGBAColor(255, 0, 0), eJustifyLeft, 60, 16));

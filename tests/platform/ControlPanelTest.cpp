@@ -6,68 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "ControlPanel.h"
+#include "ControlPanelWindow.h"
 #include "Handles.h"
 #include "ProgramFolder.h"
 
 namespace {
-
-const char kGuiInformationKey[] = "SOFTWARE\\Morvane\\Audio\\GUI_INFORMATION";
-
-void SetCplDirectory(const std::string& folder)
-{
-    UniqueKey key;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, kGuiInformationKey, 0, nullptr, 0, KEY_WRITE,
-                                             nullptr, key.put(), nullptr));
-    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(key.get(), "CplDirectory", 0, REG_SZ,
-                                            reinterpret_cast<const BYTE*>(folder.c_str()),
-                                            static_cast<DWORD>(folder.size() + 1)));
-}
-
-void RemoveCplDirectory()
-{
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kGuiInformationKey);
-}
-
-// The control panel's window, which counts the registered messages it receives.
-class ControlPanelWindow
-{
-public:
-    ControlPanelWindow()
-    {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = Proc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "StandInCplWindow";
-        RegisterClassA(&windowClass);
-        m_window = CreateWindowA("StandInCplWindow", "Morvane HD Audio CPL for Vista", WS_OVERLAPPEDWINDOW, 0, 0, 10,
-                                 10, nullptr, nullptr, windowClass.hInstance, nullptr);
-        s_received = 0;
-    }
-    ~ControlPanelWindow()
-    {
-        DestroyWindow(m_window);
-        UnregisterClassA("StandInCplWindow", GetModuleHandleA(nullptr));
-    }
-    int Received()
-    {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-        return s_received;
-    }
-
-private:
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == g_cplNotifyMessage && wParam == 2 && lParam == 0)
-            ++s_received;
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-
-    HWND m_window;
-    static int s_received;
-};
-int ControlPanelWindow::s_received = 0;
 
 class ControlPanelLaunch : public ::testing::Test
 {

@@ -16,7 +16,7 @@
 #include "AllocationCounter.h"
 #include "HostedPlugin.h"
 #include "MeterIPC.h"
-#include "ModePresetSupport.h"
+#include "PluginEffectKeys.h"
 #include "PeerLauncher.h"
 #include "RegistryUtils.h"
 #include "TestVolumeStandIn.h"
@@ -64,14 +64,8 @@ protected:
     {
         ASSERT_NE(nullptr, plugin.Module()) << PluginPath();
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        ResetEffectKeys();
+        ASSERT_TRUE(ResetEffectKeysWithNamedPreset());
         ClearSettings();
-        // A named active preset: the endpoint is one the plug-in processes.
-        COxilAudioPresetSet set;
-        set.outputModeIds = {0};
-        set.outputModeNames = {"Speakers"};
-        AddPreset(set, 0, 0, 0, 1, "Music", {{20, 1.0}});
-        ASSERT_TRUE(StoreDefaultImage("DefaultPreset", TaggedImage(set)));
         // The advanced page is QZKA's own, so its meters are read.
         WriteDwordValue(kGeneralKey, "ActivePage", 0);
         m_endpointId = RenderEndpointId();

@@ -10,6 +10,7 @@
 
 #include <utility>
 
+#include "TestComServer.h"
 #include "TestEndpointVolume.h"
 
 using Microsoft::WRL::ComPtr;
@@ -193,47 +194,24 @@ HRESULT CreateWineEnumerator(ComPtr<IMMDeviceEnumerator>& enumerator)
     return factory->CreateInstance(nullptr, IID_PPV_ARGS(&enumerator));
 }
 
-class CFactory : public IClassFactory
+HRESULT MakeEnumerator(REFIID iid, void** object)
 {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
-    {
-        return AnswerQueryInterface<IClassFactory>(this, nullptr, iid, object);
-    }
-    // Static: never deleted.
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    ComPtr<IMMDeviceEnumerator> real;
+    const HRESULT result = CreateWineEnumerator(real);
+    if (FAILED(result))
+        return result;
+    ComPtr<IMMDeviceEnumerator> wrapper;
+    wrapper.Attach(new CEnumerator(std::move(real)));
+    return wrapper->QueryInterface(iid, object);
+}
 
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override
-    {
-        if (object == nullptr)
-            return E_POINTER;
-        *object = nullptr;
-        if (outer != nullptr)
-            return CLASS_E_NOAGGREGATION;
-        ComPtr<IMMDeviceEnumerator> real;
-        const HRESULT result = CreateWineEnumerator(real);
-        if (FAILED(result))
-            return result;
-        ComPtr<IMMDeviceEnumerator> wrapper;
-        wrapper.Attach(new CEnumerator(std::move(real)));
-        return wrapper->QueryInterface(iid, object);
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-};
-
-CFactory g_factory;
+CModuleClassFactory<MakeEnumerator> g_factory;
 
 }  // namespace
 
 extern "C" HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
-    if (object == nullptr)
-        return E_POINTER;
-    *object = nullptr;
-    if (!IsEqualCLSID(clsid, __uuidof(MMDeviceEnumerator)))
-        return CLASS_E_CLASSNOTAVAILABLE;
-    return g_factory.QueryInterface(iid, object);
+    return AnswerGetClassObject(clsid, __uuidof(MMDeviceEnumerator), g_factory, iid, object);
 }
 
 // Its notification thread runs for the life of the process: the DLL stays.

@@ -114,8 +114,8 @@ const SolidImage kSolids[] = {
     {151, 10, 10, {255, 128, 0, 255}},      // marker held
     {160, 160, 80, {10, 10, 10, 255}},      // graph background
     {170, 60, 16, {70, 70, 110, 255}},      // pop-up face
-    {180, 60, 20, {50, 50, 50, 255}},       // radio buttons off
-    {181, 60, 20, {200, 200, 255, 255}},    // radio buttons on
+    {180, 60, 14, {50, 50, 50, 255}},       // radio buttons off: cells wider than high
+    {181, 60, 14, {200, 200, 255, 255}},    // radio buttons on
     {190, 40, 20, {255, 255, 255, 128}},    // hover, half transparent
     {191, 48, 14, {0, 0, 0, 255}},          // text background
     {192, 40, 20, {200, 0, 200, 255}},      // disabled look of the second toggle
