@@ -161,6 +161,21 @@ TEST_F(CustomControls, TooltipShowsTheVolumeCutTowardZero)
     }
 }
 
+TEST_F(CustomControls, ATooltipSliderMadeOnceTheGuiHasAWindowMakesItsTooltipAtOnce)
+{
+    Page page(resources, "PXOT");
+    HostWindows host;
+    VCWindow window(host.child);
+    page.gui->SetWindow(window);
+    std::string name = "TooltipSlider";
+    std::unique_ptr<cControl_X> control(page.alg->CreateSpecificControls(page.gui.get(), name));
+    auto* slider = dynamic_cast<CTooltipSlider*>(control.get());
+    ASSERT_NE(nullptr, slider);
+    ASSERT_TRUE(slider->GetTooltip().IsCreated());
+    EXPECT_FALSE(slider->GetTooltip().IsVisible());
+    EXPECT_EQ(host.top, GetParent(slider->GetTooltip().GetWindow()));
+}
+
 TEST_F(CustomControls, ReleaseClearsTheDraggingFlagWithoutATooltipWindow)
 {
     Page page(resources, "PXOT");
