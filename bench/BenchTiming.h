@@ -45,3 +45,49 @@ inline int RunRemovingEffectKeys(int (*run)())
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Vorla Audio");
     return result;
 }
+
+// A plain copy of a bitmap of a window's size into another: the floor of the drawing benchmarks.
+class WindowSizedCopy
+{
+public:
+    WindowSizedCopy(int width, int height)
+        : m_width(width), m_height(height), m_from(CreateCompatibleDC(nullptr)), m_to(CreateCompatibleDC(nullptr))
+    {
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        m_fromBitmap = CreateDIBSection(m_from, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_toBitmap = CreateDIBSection(m_to, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_fromBefore = SelectObject(m_from, m_fromBitmap);
+        m_toBefore = SelectObject(m_to, m_toBitmap);
+    }
+    ~WindowSizedCopy()
+    {
+        SelectObject(m_from, m_fromBefore);
+        SelectObject(m_to, m_toBefore);
+        DeleteObject(m_fromBitmap);
+        DeleteObject(m_toBitmap);
+        DeleteDC(m_from);
+        DeleteDC(m_to);
+    }
+    WindowSizedCopy(const WindowSizedCopy&) = delete;
+    WindowSizedCopy& operator=(const WindowSizedCopy&) = delete;
+
+    // One copy, as a round of TimeBlock.
+    bool operator()(int) const
+    {
+        const bool copied = BitBlt(m_to, 0, 0, m_width, m_height, m_from, 0, 0, SRCCOPY) != FALSE;
+        GdiFlush();
+        return copied;
+    }
+
+private:
+    int m_width;
+    int m_height;
+    HDC m_from;
+    HDC m_to;
+    HBITMAP m_fromBitmap = nullptr;
+    HBITMAP m_toBitmap = nullptr;
+    HGDIOBJ m_fromBefore = nullptr;
+    HGDIOBJ m_toBefore = nullptr;
+};

@@ -91,20 +91,8 @@ int Run()
     }
 
     // One slider change drawn and painted, against a plain BitBlt of the window's size.
-    HDC screen = GetDC(child);
-    HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 650, -679, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* fromBits = nullptr;
-    void* toBits = nullptr;
-    HBITMAP fromBitmap = CreateDIBSection(from, &info, DIB_RGB_COLORS, &fromBits, nullptr, 0);
-    HBITMAP toBitmap = CreateDIBSection(to, &info, DIB_RGB_COLORS, &toBits, nullptr, 0);
-    HGDIOBJ fromBefore = SelectObject(from, fromBitmap), toBefore = SelectObject(to, toBitmap);
-    auto blit = [&](int) {
-        const bool copied = BitBlt(to, 0, 0, 650, 679, from, 0, 0, SRCCOPY) != FALSE;
-        GdiFlush();
-        return copied;
-    };
+    const WindowSizedCopy copy(650, 679);
+    auto blit = [&](int round) { return copy(round); };
     // The change itself (the algorithm's handling of it) is not timed: only its redraw. First the
     // drawing into the back buffer alone (after the framework's pass over the change marks), then
     // with everything around it: the idle step that draws it, with the window's invalidation and
@@ -140,13 +128,6 @@ int Run()
         }
     }
     const bool drew = gui.m_redrawCount > drawnBefore;
-    SelectObject(from, fromBefore);
-    SelectObject(to, toBefore);
-    DeleteObject(fromBitmap);
-    DeleteObject(toBitmap);
-    DeleteDC(from);
-    DeleteDC(to);
-    ReleaseDC(child, screen);
 
     const double idleUs = Microseconds(idleTime, kIdleRounds), regionUs = Microseconds(regionTime, kIdleRounds);
     const double drawUs = Microseconds(drawTime, kRedrawRounds), paintedUs = Microseconds(paintedTime, kRedrawRounds);

@@ -79,7 +79,7 @@ table=$(for label in wine native; do
     }'
 done)
 
-printf 'benchmark\tbuild\tfigure\tvalue\tfloor\tratio\taim\n%s\n' "$table" | awk -F'\t' '
+{ printf 'benchmark\tbuild\tfigure\tvalue\tfloor\tratio\taim\n'; [ -z "$table" ] || printf '%s\n' "$table"; } | awk -F'\t' '
   { for (i = 1; i <= NF; i++) { cell[NR, i] = $i; if (length($i) > width[i]) width[i] = length($i) } ; fields[NR] = NF }
   END {
     for (r = 1; r <= NR; r++) {

@@ -92,19 +92,23 @@ inline uint32_t Blend(uint32_t dst, uint32_t src)
     return (src & 0x00FFFFFFu) + rb2 + g2;
 }
 
-// A text window shows one line: line breaks at its end are left out, others become a blank.
-std::wstring SingleLine(std::wstring text)
+// The lines of a text window's text: "\r\n", "\n" and "\r" each end a line; breaks at the text's
+// end add no empty line below it.
+std::vector<std::wstring> TextLines(std::wstring text)
 {
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n'))
         text.pop_back();
-    std::wstring line;
+    std::vector<std::wstring> lines(1);
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != L'\r' && text[i] != L'\n')
-            line += text[i];
-        else if (line.empty() || line.back() != L' ')
-            line += L' ';
+        if (text[i] == L'\r' || text[i] == L'\n') {
+            if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
+                ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += text[i];
+        }
     }
-    return line;
+    return lines;
 }
 
 COLORREF ToColorRef(const VCRGBAColor& c)
@@ -299,6 +303,8 @@ void CGraphicManagerAbs::DrawImagePart(CVOImage& image, const VURect<short>& sou
     if (m_surface->bits == nullptr || !LoadTexture(image))
         return;
     const ImageData* data = static_cast<const ImageData*>(image.GetImageRef());
+    if (voGui::ImagePixels(data) == nullptr)
+        return;
     const VURect<short> inImage =
         Intersection(source, VURect<short>(0, 0, static_cast<short>(data->m_height), static_cast<short>(data->m_width)));
     if (inImage.IsEmpty())
@@ -424,16 +430,29 @@ void CGraphicManagerAbs::DrawString(const std::string& utf8, const VURect<short>
 {
     if (m_surface->dc == nullptr || rect.IsEmpty() || utf8.empty())
         return;
-    std::wstring text = SingleLine(voGui::Widen(utf8));
-    TruncateStringToPixelsSize(font, rect.Width(), eTruncateEnd, text, L"...");
+    std::vector<std::wstring> lines = TextLines(voGui::Widen(utf8));
+    for (std::wstring& line : lines)
+        TruncateStringToPixelsSize(font, rect.Width(), eTruncateEnd, line, L"...");
     HFONT handle = m_surface->Font(font);
     HGDIOBJ before = handle != nullptr ? SelectObject(m_surface->dc, handle) : nullptr;
     SetTextColor(m_surface->dc, ToColorRef(m_surface->dimmed ? Dim(color) : color));
     SetBkMode(m_surface->dc, TRANSPARENT);
-    RECT box = {rect.left, rect.top, rect.right, rect.bottom};
     const UINT align = justification == eJustifyLeft ? DT_LEFT : justification == eJustifyRight ? DT_RIGHT : DT_CENTER;
-    DrawTextW(m_surface->dc, text.c_str(), static_cast<int>(text.size()), &box,
-              align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    // The lines stand one under the other, the block centred in the window's height.
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(m_surface->dc, &metrics);
+    const long lineHeight = std::max<long>(1, metrics.tmHeight);
+    long top = rect.top + (rect.Height() - lineHeight * static_cast<long>(lines.size())) / 2;
+    // Lines that do not fit are cut at the window's edges, never drawn over its neighbours.
+    const int saved = SaveDC(m_surface->dc);
+    IntersectClipRect(m_surface->dc, rect.left, rect.top, rect.right, rect.bottom);
+    for (const std::wstring& line : lines) {
+        RECT box = {rect.left, top, rect.right, top + lineHeight};
+        DrawTextW(m_surface->dc, line.c_str(), static_cast<int>(line.size()), &box,
+                  align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        top += lineHeight;
+    }
+    RestoreDC(m_surface->dc, saved);
     if (before != nullptr)
         SelectObject(m_surface->dc, before);
     GdiFlush();

@@ -50,10 +50,12 @@ inline bool Contains(const VURect<short>& r, const VCPoint<short>& p)
 // "{VorlaGUI} <part>: <text>" on the debugger output.
 void Trace(const char* part, const std::string& text);
 
-// The decoded "PNG_" resource of the module, or null when it is missing or does not decode.
-// Each image is decoded once per process; the answer stays valid until the process ends.
+// The "PNG_" resource of the module with its size, or null when it is missing or is no PNG. Its
+// pixels come with ImagePixels; the answer stays valid until the process ends.
 const ImageData* FindImage(void* module, int id);
-// How many images were decoded (not found in the cache) so far.
+// The image's pixels, decoded at the first call, once per process; null when they do not decode.
+const uint32_t* ImagePixels(const ImageData* image);
+// How many images were decoded so far.
 unsigned long DecodeCount();
 
 // Value forms of the GUI description.

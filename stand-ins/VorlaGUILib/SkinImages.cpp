@@ -1,8 +1,11 @@
 // The skin images: "PNG_" resources of the plug-in module, decoded with the Windows imaging
 // component into premultiplied 32-bit pixels once per process and kept for the process's life.
+// A GUI is built from the images' sizes, read from their headers; the pixels are decoded when an
+// image is first drawn, so that a window's first paint waits only for the images it shows.
 #include <windows.h>
 #include <wincodec.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,7 +20,10 @@ struct CachedImage
 {
     ImageData data;
     std::vector<uint32_t> pixels;
-    bool decoded = false;
+    const void* bytes = nullptr;  // the resource's, for the decode
+    DWORD size = 0;
+    bool found = false;    // a PNG with a readable size
+    bool decoded = false;  // its pixels are there
 };
 
 std::mutex g_cacheLock;
@@ -52,6 +58,19 @@ struct Released
     T* operator->() const { return p; }
 };
 
+// The width and height of the PNG's header chunk, which comes first after the signature.
+bool ReadPngSize(const void* bytes, DWORD size, UINT& width, UINT& height)
+{
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const uint8_t* b = static_cast<const uint8_t*>(bytes);
+    if (size < 24 || std::memcmp(b, kSignature, sizeof kSignature) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0)
+        return false;
+    auto bigEndian = [b](size_t at) { return (UINT(b[at]) << 24) | (UINT(b[at + 1]) << 16) | (UINT(b[at + 2]) << 8) | b[at + 3]; };
+    width = bigEndian(16);
+    height = bigEndian(20);
+    return width > 0 && height > 0 && width <= 32767 && height <= 32767;
+}
+
 bool Decode(const void* bytes, DWORD size, CachedImage& image)
 {
     ComScope com;
@@ -69,19 +88,33 @@ bool Decode(const void* bytes, DWORD size, CachedImage& image)
     Released<IWICBitmapFrameDecode> frame;
     if (FAILED(decoder->GetFrame(0, &frame)))
         return false;
+    // Straight alpha is premultiplied here; other formats go through the imaging component's
+    // converter (making one costs more than decoding a small image).
+    WICPixelFormatGUID format = {};
+    const bool straight = SUCCEEDED(frame->GetPixelFormat(&format)) && format == GUID_WICPixelFormat32bppBGRA;
     Released<IWICBitmapSource> converted;
-    if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.p, &converted)))
+    if (straight) {
+        converted.p = frame.p;
+        converted.p->AddRef();
+    } else if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.p, &converted))) {
         return false;
+    }
     UINT width = 0, height = 0;
-    if (FAILED(converted->GetSize(&width, &height)) || width == 0 || height == 0 || width > 32767 || height > 32767)
+    if (FAILED(converted->GetSize(&width, &height)) || width != static_cast<UINT>(image.data.m_width) ||
+        height != static_cast<UINT>(image.data.m_height))
         return false;
     image.pixels.resize(static_cast<size_t>(width) * height);
     const UINT stride = width * 4;
     if (FAILED(converted->CopyPixels(nullptr, stride, stride * height, reinterpret_cast<BYTE*>(image.pixels.data()))))
         return false;
-    image.data.m_width = static_cast<int32_t>(width);
-    image.data.m_height = static_cast<int32_t>(height);
-    image.data.m_rowPixels = static_cast<int32_t>(width);
+    if (straight)
+        for (uint32_t& pixel : image.pixels) {
+            const uint32_t a = pixel >> 24;
+            if (a == 255)
+                continue;
+            auto times = [a](uint32_t c) { return c * a / 255; };
+            pixel = (a << 24) | (times((pixel >> 16) & 0xFF) << 16) | (times((pixel >> 8) & 0xFF) << 8) | times(pixel & 0xFF);
+        }
     image.data.m_pixels = image.pixels.data();
     bool opaque = true;
     for (uint32_t pixel : image.pixels)
@@ -120,16 +153,41 @@ const ImageData* FindImage(void* module, int id)
         entry.reset(new CachedImage);
         entry->data.m_module = module;
         entry->data.m_resID = id;
-        const void* bytes = nullptr;
-        DWORD size = 0;
-        ++g_decodes;
-        entry->decoded = ResourceBytes(static_cast<HMODULE>(module), id, bytes, size) && Decode(bytes, size, *entry);
-        if (!entry->decoded) {
-            entry->pixels.clear();
-            Trace("SkinImages", "PNG_ " + std::to_string(id) + " is missing or does not decode");
+        UINT width = 0, height = 0;
+        entry->found = ResourceBytes(static_cast<HMODULE>(module), id, entry->bytes, entry->size) &&
+                       ReadPngSize(entry->bytes, entry->size, width, height);
+        if (entry->found) {
+            entry->data.m_width = static_cast<int32_t>(width);
+            entry->data.m_height = static_cast<int32_t>(height);
+            entry->data.m_rowPixels = static_cast<int32_t>(width);
+        } else {
+            Trace("SkinImages", "PNG_ " + std::to_string(id) + " is missing or is no PNG");
         }
     }
-    return entry->decoded ? &entry->data : nullptr;
+    return entry->found ? &entry->data : nullptr;
+}
+
+const uint32_t* ImagePixels(const ImageData* image)
+{
+    if (image == nullptr)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(g_cacheLock);
+    const auto found = g_cache.find(std::make_pair(image->m_module, static_cast<int>(image->m_resID)));
+    if (found == g_cache.end() || !found->second->found)
+        return nullptr;
+    CachedImage& entry = *found->second;
+    if (!entry.decoded && entry.bytes != nullptr) {
+        ++g_decodes;
+        entry.decoded = Decode(entry.bytes, entry.size, entry);
+        // A failure is kept too: the image draws nothing, and is not decoded again.
+        entry.bytes = nullptr;
+        if (!entry.decoded) {
+            entry.pixels.clear();
+            entry.data.m_pixels = nullptr;
+            Trace("SkinImages", "PNG_ " + std::to_string(entry.data.m_resID) + " does not decode");
+        }
+    }
+    return entry.data.m_pixels;
 }
 
 unsigned long DecodeCount()

@@ -357,6 +357,20 @@ TEST_F(GuiAtWork, DrawsEachControlInItsStateIntoTheBackBuffer)
     EXPECT_EQ("50 %", Control("Level")->m_valueText);
     EXPECT_EQ("Hello", Control("Caption")->m_valueText);
     EXPECT_EQ("Line", Control("Source")->m_valueText);
+
+    // A text with a line break inside shows two lines, one above the other; a break at its end
+    // adds none.
+    algorithm.m_params[kLabel].SetLabelString("Top\r\nBottom\r\n");
+    algorithm.m_params[kLabel].m_changeMark = eChangeMarkRedraw;
+    Idle();
+    EXPECT_GT(litIn(250, 10, 310, 19, kBackground), 5) << "the first line, above the middle";
+    EXPECT_GT(litIn(250, 30, 310, 38, kBackground), 5) << "the second line, below it";
+    algorithm.m_params[kLabel].SetLabelString("Hello\r\n");
+    algorithm.m_params[kLabel].m_changeMark = eChangeMarkRedraw;
+    Idle();
+    EXPECT_GT(litIn(250, 19, 310, 30, kBackground), 5) << "one line, in the middle";
+    EXPECT_EQ(0, litIn(250, 10, 310, 18, kBackground) + litIn(250, 31, 310, 38, kBackground))
+        << "nothing above or below it";
 }
 
 TEST_F(GuiAtWork, RedrawsOnlyWhatChangedAndShowsTheNewState)

@@ -15,7 +15,7 @@
 #include "LocalizedStrings.h"
 #include "MyGUI.h"
 #include "OxilAudioMorvaneAlg.h"
-#include "PluginModule.h"
+#include "PluginPage.h"
 #include "TooltipSlider.h"
 #include "UnicodeText.h"
 
@@ -26,52 +26,10 @@ namespace {
 constexpr unsigned long kSystemVolume = 65;
 constexpr short kFieldImage = 1017;  // a 160 x 20 value field of the skins
 
-// A top-level window with the child that the plug-in draws in.
-struct HostWindows
+// The host's windows: the plug-in window sits inside its top-level window, not at its corner.
+struct HostWindows : TestWindows
 {
-    HostWindows()
-    {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "CustomControlsTestWindow";
-        RegisterClassA(&windowClass);
-        top = CreateWindowA("CustomControlsTestWindow", "host", WS_OVERLAPPEDWINDOW, 60, 60, 400, 500, nullptr,
-                            nullptr, windowClass.hInstance, nullptr);
-        child = CreateWindowA("CustomControlsTestWindow", "", WS_CHILD | WS_VISIBLE, 20, 30, 191, 349, top, nullptr,
-                              windowClass.hInstance, nullptr);
-        ShowWindow(top, SW_SHOWNORMAL);
-    }
-    ~HostWindows() { DestroyWindow(top); }
-
-    HWND top;
-    HWND child;
-};
-
-// One sub-component's algorithm and GUI, built as the host interface builds them.
-struct Page
-{
-    Page(PluginResources& resources, const char* subType)
-        : alg(COxilAudioMorvaneAlg::CreateAlgorithm(Component(subType), resources.Container()))
-    {
-        alg->FinishCreate();
-        alg->InitAlg(true);
-        gui.reset(alg->CreateGUI(resources.Container()));
-        gui->m_algorithm = alg.get();
-        alg->m_GUI = gui.get();
-        gui->InitDefaultGUI(alg.get());
-        gui->FinishCreate();
-    }
-    ~Page()
-    {
-        gui->Dispose();
-        alg->Dispose();
-        gui.reset();
-        alg->m_GUI = nullptr;
-    }
-
-    std::unique_ptr<COxilAudioMorvaneAlg> alg;
-    std::unique_ptr<CStandardGUI_X> gui;
+    HostWindows() : TestWindows("CustomControlsTestWindow", DefWindowProcA, 20, 30, 191, 349) {}
 };
 
 VCEventData LeftButtonAt(VCPoint<short> where)
@@ -201,6 +159,21 @@ TEST_F(CustomControls, TooltipShowsTheVolumeCutTowardZero)
         slider->MouseDragSelf(&drag, 0.0, 0.0, &valueRect);
         EXPECT_EQ(c.shown, TooltipText(slider->GetTooltip().GetWindow())) << c.volume;
     }
+}
+
+TEST_F(CustomControls, ATooltipSliderMadeOnceTheGuiHasAWindowMakesItsTooltipAtOnce)
+{
+    Page page(resources, "PXOT");
+    HostWindows host;
+    VCWindow window(host.child);
+    page.gui->SetWindow(window);
+    std::string name = "TooltipSlider";
+    std::unique_ptr<cControl_X> control(page.alg->CreateSpecificControls(page.gui.get(), name));
+    auto* slider = dynamic_cast<CTooltipSlider*>(control.get());
+    ASSERT_NE(nullptr, slider);
+    ASSERT_TRUE(slider->GetTooltip().IsCreated());
+    EXPECT_FALSE(slider->GetTooltip().IsVisible());
+    EXPECT_EQ(host.top, GetParent(slider->GetTooltip().GetWindow()));
 }
 
 TEST_F(CustomControls, ReleaseClearsTheDraggingFlagWithoutATooltipWindow)

@@ -23,6 +23,7 @@
 #include "HyperlinkToggle.h"
 #include "LocalizedStrings.h"
 #include "ModePresetSupport.h"
+#include "PluginPage.h"
 #include "RegistryUtils.h"
 #include "SubComponentRows.h"
 #include "TestEndpoints.h"
@@ -34,6 +35,7 @@ namespace {
 
 constexpr wchar_t kEndpointId[] = L"{0.0.0.00000000}.{50000000-0000-0000-0000-000000000002}";
 constexpr wchar_t kEndpointGuid[] = L"{50000000-0000-0000-0000-000000000002}";
+constexpr char kVolumeEffectPresets[] = "SOFTWARE\\Vorla Audio\\OxilVolumeSD\\Presets\\Default";
 
 struct ViewSize
 {
@@ -89,7 +91,11 @@ protected:
         AddPreset(set, 0, 0, 0, 1, "Music", {{20, 1.0}});
         AddPreset(set, 0, 1, 0, 0, "Movie", {{20, 1.0}});
         AddPreset(set, 1, 0, 0, 1, "Cinema", {{20, 1.0}});
-        ASSERT_TRUE(StoreDefaultImage("DefaultPreset", TaggedImage(set)));
+        const Bytes image = TaggedImage(set);
+        ASSERT_TRUE(StoreDefaultImage("DefaultPreset", image));
+        // The volume edition's pages serve an effect of its own.
+        ASSERT_TRUE(WriteValue(kVolumeEffectPresets, "DefaultPreset", REG_BINARY, image.data(),
+                               static_cast<DWORD>(image.size())));
     }
     void TearDown() override
     {
@@ -214,24 +220,8 @@ TEST_F(GuiPages, EveryPageIsDrawnOverItsBackgroundWhereItsControlsStand)
 // The system's hit-test answer for a point of the window's client area.
 LRESULT HitTestAt(HWND window, int x, int y)
 {
-    POINT point = {x, y};
-    ClientToScreen(window, &point);
-    return SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
+    return SendMessageA(window, WM_NCHITTEST, 0, ScreenPoint(window, x, y));
 }
-
-// The left button held down for the system while the object lives.
-struct LeftButtonHeld
-{
-    LeftButtonHeld() { Send(MOUSEEVENTF_LEFTDOWN); }
-    ~LeftButtonHeld() { Send(MOUSEEVENTF_LEFTUP); }
-    static void Send(DWORD flags)
-    {
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = flags;
-        SendInput(1, &input, sizeof input);
-    }
-};
 
 const SubComponentRow& RowOf(const char* code)
 {
@@ -345,6 +335,17 @@ TEST_F(GuiPages, TheShownPageOfTheSystemEffectEditionIsDraggedByItsTopStrip)
         EXPECT_EQ(c.draggable ? HTTRANSPARENT : HTCLIENT, HitTestAt(host->Top(), below.h, below.v))
             << "the disable layer and the rest of the page are no caption";
         EXPECT_EQ(HTCLIENT, HitTestAt(host->Child(), logo.left + 2, logo.top + 2));
+    }
+
+    // The collapse switch shows the other page: QZKA lets its windows go, and takes them again.
+    SetDword(HKEY_LOCAL_MACHINE, kSettingsKey, "ActivePage", 0);
+    auto host = Open(RowOf("QZKA"));
+    const VCPoint<short> strip = EmptySpot(Gui(*host), 0);
+    for (long page : {1, 0, 1}) {
+        BUFFER_HEADER* buffers = nullptr;
+        ASSERT_EQ(0, plugin.VP_UpdatePar(&host->Record(), PARAM_COLLAPSE, page, &buffers));
+        LeftButtonHeld held;
+        EXPECT_EQ(page == 0 ? HTCAPTION : HTCLIENT, HitTestAt(host->Top(), strip.h, strip.v)) << "page " << page;
     }
 }
 

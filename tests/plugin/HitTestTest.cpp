@@ -13,7 +13,7 @@
 #include "CustomTooltip.h"
 #include "DraggableClient.h"
 #include "OxilAudioMorvaneAlg.h"
-#include "PluginModule.h"
+#include "PluginPage.h"
 #include "StandardGUI.h"
 
 using namespace plugintest;
@@ -42,46 +42,9 @@ LRESULT CALLBACK LaterSubclass(HWND window, UINT message, WPARAM wParam, LPARAM 
     return CallWindowProcA(g_laterPrevious, window, message, wParam, lParam);
 }
 
-struct Windows
+struct Windows : TestWindows
 {
-    Windows()
-    {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = OwnProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "HitTestTestWindow";
-        RegisterClassA(&windowClass);
-        top = CreateWindowA("HitTestTestWindow", "top", WS_OVERLAPPEDWINDOW, 100, 100, 700, 720, nullptr, nullptr,
-                            windowClass.hInstance, nullptr);
-        child = CreateWindowA("HitTestTestWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 650, 679, top, nullptr,
-                              windowClass.hInstance, nullptr);
-        ShowWindow(top, SW_SHOWNORMAL);
-    }
-    ~Windows() { DestroyWindow(top); }
-
-    HWND top;
-    HWND child;
-};
-
-LPARAM ScreenPoint(HWND window, int x, int y)
-{
-    POINT point = {x, y};
-    ClientToScreen(window, &point);
-    return MAKELPARAM(point.x, point.y);
-}
-
-// The left button held down for the system while the object lives.
-struct LeftButtonHeld
-{
-    LeftButtonHeld() { Send(MOUSEEVENTF_LEFTDOWN); }
-    ~LeftButtonHeld() { Send(MOUSEEVENTF_LEFTUP); }
-    static void Send(DWORD flags)
-    {
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = flags;
-        SendInput(1, &input, sizeof input);
-    }
+    Windows() : TestWindows("HitTestTestWindow", OwnProc, 0, 0, 650, 679) {}
 };
 
 TEST(CustomHitTest, RectanglesAnswerCaptionMinimiseAndCloseThenTheDefault)
@@ -188,48 +151,26 @@ TEST(CustomHitTest, AProcedureInstalledLaterKeepsTheChainAndASecondObjectIsRefus
 }
 
 // A page of the system-effect edition and of a five-band edition, with their controls.
+// A point of the control that no other control covers.
+VCPoint<short> OnlyOn(const Page& page, const char* name)
+{
+    const cControl_X* layer = page.gui->FindControl(name);
+    const VURect<short> r = layer->GetGeneralRect1();
+    for (short y = r.top; y < r.bottom; y += 3)
+        for (short x = r.left; x < r.right; x += 3) {
+            const VCPoint<short> where(x, y);
+            bool other = false;
+            for (const cControl_X* c : page.gui->m_controls)
+                other = other || (c != layer && c->IsPointInside(where));
+            if (!other)
+                return where;
+        }
+    return VCPoint<short>(-1, -1);
+}
+
 class DraggableClient : public ::testing::Test
 {
 protected:
-    struct Page
-    {
-        Page(PluginResources& resources, const char* subType)
-            : alg(COxilAudioMorvaneAlg::CreateAlgorithm(Component(subType), resources.Container()))
-        {
-            alg->FinishCreate();
-            alg->InitAlg(true);
-            gui.reset(alg->CreateGUI(resources.Container()));
-            gui->m_algorithm = alg.get();
-            alg->m_GUI = gui.get();
-            gui->InitDefaultGUI(alg.get());
-        }
-        ~Page()
-        {
-            gui->Dispose();
-            gui.reset();
-            alg->m_GUI = nullptr;
-        }
-        // A point of the control that no other control covers.
-        VCPoint<short> OnlyOn(const char* name) const
-        {
-            const cControl_X* layer = gui->FindControl(name);
-            const VURect<short> r = layer->GetGeneralRect1();
-            for (short y = r.top; y < r.bottom; y += 3)
-                for (short x = r.left; x < r.right; x += 3) {
-                    const VCPoint<short> where(x, y);
-                    bool other = false;
-                    for (const cControl_X* c : gui->m_controls)
-                        other = other || (c != layer && c->IsPointInside(where));
-                    if (!other)
-                        return where;
-                }
-            return VCPoint<short>(-1, -1);
-        }
-
-        std::unique_ptr<COxilAudioMorvaneAlg> alg;
-        std::unique_ptr<CStandardGUI_X> gui;
-    };
-
     void SetUp() override
     {
         ASSERT_NE(nullptr, resources.Container());
@@ -245,8 +186,8 @@ TEST_F(DraggableClient, ControlsKeepTheClickAndEverythingElseIsCaption)
     Page systemEffect(resources, "QZKA"), fiveBands(resources, "ZVLA");
     ASSERT_NE(nullptr, systemEffect.gui->FindControl("DisableLayer"));
     ASSERT_NE(nullptr, fiveBands.gui->FindControl("DisableLayer"));
-    const VCPoint<short> layer = systemEffect.OnlyOn("DisableLayer");
-    const VCPoint<short> fiveBandLayer = fiveBands.OnlyOn("DisableLayer");
+    const VCPoint<short> layer = OnlyOn(systemEffect, "DisableLayer");
+    const VCPoint<short> fiveBandLayer = OnlyOn(fiveBands, "DisableLayer");
     const VURect<short> logo = systemEffect.gui->FindControl("logo")->GetGeneralRect1();
     ASSERT_GE(layer.h, 0);
     ASSERT_GE(fiveBandLayer.h, 0);

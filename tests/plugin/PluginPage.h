@@ -1,0 +1,93 @@
+// What the tests of the plug-in's windows share: host windows of the test's own, one
+// sub-component's algorithm and GUI made in the test program on the plug-in library's resources,
+// and the left mouse button held down for the system.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "MyGUI.h"
+#include "OxilAudioMorvaneAlg.h"
+#include "PluginModule.h"
+
+namespace plugintest {
+
+// A shown top-level window with a visible child where the plug-in draws, of a window class with
+// that procedure.
+struct TestWindows
+{
+    TestWindows(const char* className, WNDPROC procedure, int childLeft, int childTop, int childWidth, int childHeight)
+    {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = procedure;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = className;
+        RegisterClassA(&windowClass);
+        top = CreateWindowA(className, "host", WS_OVERLAPPEDWINDOW, 60, 60, childLeft + childWidth + 40,
+                            childTop + childHeight + 60, nullptr, nullptr, windowClass.hInstance, nullptr);
+        child = CreateWindowA(className, "", WS_CHILD | WS_VISIBLE, childLeft, childTop, childWidth, childHeight, top,
+                              nullptr, windowClass.hInstance, nullptr);
+        ShowWindow(top, SW_SHOWNORMAL);
+    }
+    ~TestWindows() { DestroyWindow(top); }
+    TestWindows(const TestWindows&) = delete;
+    TestWindows& operator=(const TestWindows&) = delete;
+
+    HWND top;
+    HWND child;
+};
+
+// One sub-component's algorithm and GUI, built as the host interface builds them.
+struct Page
+{
+    Page(PluginResources& resources, const char* subType)
+        : alg(COxilAudioMorvaneAlg::CreateAlgorithm(Component(subType), resources.Container()))
+    {
+        alg->FinishCreate();
+        alg->InitAlg(true);
+        gui.reset(alg->CreateGUI(resources.Container()));
+        gui->m_algorithm = alg.get();
+        alg->m_GUI = gui.get();
+        gui->InitDefaultGUI(alg.get());
+        gui->FinishCreate();
+    }
+    ~Page()
+    {
+        gui->Dispose();
+        alg->Dispose();
+        gui.reset();
+        alg->m_GUI = nullptr;
+    }
+    Page(const Page&) = delete;
+    Page& operator=(const Page&) = delete;
+
+    std::unique_ptr<COxilAudioMorvaneAlg> alg;
+    std::unique_ptr<CStandardGUI_X> gui;
+};
+
+// The screen point of a point of the window's client area, as WM_NCHITTEST carries it.
+inline LPARAM ScreenPoint(HWND window, int x, int y)
+{
+    POINT point = {x, y};
+    ClientToScreen(window, &point);
+    return MAKELPARAM(point.x, point.y);
+}
+
+// The left button held down for the system (its asynchronous key state) while the object lives.
+struct LeftButtonHeld
+{
+    LeftButtonHeld() { Send(MOUSEEVENTF_LEFTDOWN); }
+    ~LeftButtonHeld() { Send(MOUSEEVENTF_LEFTUP); }
+    LeftButtonHeld(const LeftButtonHeld&) = delete;
+    LeftButtonHeld& operator=(const LeftButtonHeld&) = delete;
+    static void Send(DWORD flags)
+    {
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        SendInput(1, &input, sizeof input);
+    }
+};
+
+} // namespace plugintest
