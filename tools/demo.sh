@@ -21,7 +21,7 @@ changed: parameters ("param"), the plug-in's traces ("trace"), the messages the 
 window before and after go to build/demo/shots-<date and time>/, named at the end.
   --sub-component CODE  the page to show (default QZKA, the system-effect edition's advanced page;
                         others: QZKB the simple page, QZKC the all-in-one page, or any code the
-                        library offers, see oxil-host.exe --help)
+                        library offers; for an unknown code the host lists them)
   --help                this text
 EOF
 }
@@ -72,7 +72,7 @@ cp -a "$build/wine/template/." "$prefix/"
 timeout 60 "$WINE" reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f >/dev/null
 timeout 60 "$WINE" regedit /s "$(winpath "$top/tools/demo/settings.reg")"
 timeout 60 "$WINE" "$build/bin/apo-peer.exe" --install
-timeout 30 "$WINESERVER" -w
+timeout 30 "$WINESERVER" -w || timeout 20 "$WINESERVER" -k
 
 # The X display: Xvfb picks a free display number and writes it once it serves. The screen is
 # wide enough that its centre, where the pointer rests, lies beside the window.
@@ -85,7 +85,8 @@ for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$display_file")
 echo "demo: X display $DISPLAY (Xvfb), Wine's X11 graphics driver"
 
-# The effect's stand-in: its channel, meters rising from 0 to full ten times a second, its log.
+# The effect's stand-in: its channel, its log, and meters that rise from 0 to full in steps of
+# 0.05, ten steps a second, and start again.
 peer_log=$demo/peer.log
 rm -f "$peer_log"
 timeout 150 "$WINE" "$build/bin/apo-peer.exe" --meters 10:ramp --log "$(winpath "$peer_log")" \
@@ -134,6 +135,7 @@ rc=${PIPESTATUS[0]}
 set -e
 cleanup
 echo "demo: every line of the host: $demo/host.log"
-echo "demo: screenshots in $shots:"
+echo "demo: screenshots in $shots (NAME.png: the screen as the host reads it through Windows;"
+echo "      NAME-x11.png: the X display's own, import -window root):"
 ls "$shots" | sed 's/^/  /'
 [ "$rc" -eq 0 ] || { echo "demo: the host ended with exit code $rc" >&2; exit "$rc"; }
