@@ -120,8 +120,9 @@ TEST(GenericWindow, ObjectDestroyedOnAnotherThreadIsNoLongerFoundByItsLiveWindow
     EXPECT_TRUE(IsWindow(handle)) << "the window belongs to the other thread";
     const bool forgotten = CGenericWindow::FindObject(handle) == nullptr;
     EXPECT_TRUE(forgotten);
-    if (forgotten)
+    if (forgotten) {
         EXPECT_EQ(0, SendMessageA(handle, WM_COMMAND, IDOK, 0)) << "no object answers";
+    }
     SetEvent(done.get());
     owner.join();
     EXPECT_FALSE(IsWindow(handle));

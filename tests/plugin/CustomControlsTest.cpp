@@ -273,8 +273,9 @@ TEST_F(CustomControls, LabelsOfAVariantThatLocalisesThemAreDrawnInTheUsersLangua
         gm.FillRect(controls[i]->GetGeneralRect1(), VCRGBAColor(0, 0, 0));
         controls[i]->Draw(gm);
         const std::vector<uint32_t> drawn = Pixels(gm, controls[i]->GetGeneralRect1());
-        if (std::wstring(german) != neutral)
+        if (std::wstring(german) != neutral) {
             EXPECT_NE(english[i], drawn) << "no longer the English label";
+        }
         CUnicodeText expected(reference);
         static_cast<VCStaticText&>(expected) = *label;
         expected.m_gm = &reference;

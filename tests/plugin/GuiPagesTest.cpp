@@ -158,8 +158,9 @@ TEST_F(GuiPages, EverySubComponentBuildsItsControllersWithTheirClassesAndParamet
             const auto made = ClassesByType().find(type);
             ASSERT_NE(ClassesByType().end(), made) << type;
             EXPECT_EQ(made->second, std::type_index(typeid(*control))) << control->GetNamePtr();
-            if (auto* slider = dynamic_cast<CSlider_X*>(control))
+            if (auto* slider = dynamic_cast<CSlider_X*>(control)) {
                 EXPECT_EQ(type == "RotationKnob", slider->IsKnob()) << control->GetNamePtr();
+            }
             std::set<int> bound;
             for (const VCParamRegistrationData& r : *control->GetParamDataVec())
                 bound.insert(static_cast<int>(r.GetParamID()));
