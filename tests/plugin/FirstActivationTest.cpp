@@ -15,7 +15,7 @@
 #include "LocalizedStrings.h"
 #include "ModePresetSupport.h"
 #include "RegistryUtils.h"
-#include "TestEndpoints.h"
+#include "TestEndpointPlugin.h"
 
 using namespace plugintest;
 
@@ -63,36 +63,28 @@ std::set<unsigned long> AllBut(std::set<unsigned long> except)
     return all;
 }
 
-class FirstActivation : public ::testing::Test
+class FirstActivation : public TestEndpointPlugin
 {
 protected:
-    static void SetUpTestSuite() { s_enumerator = std::make_unique<TestEnumeratorInstall>(std::vector<TestEndpoint>{}); }
-    static void TearDownTestSuite() { s_enumerator.reset(); }
-
     void SetUp() override
     {
-        ASSERT_NE(nullptr, plugin.Module()) << PluginPath();
-        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        ResetEffectKeys();
-        ClearSettings();
+        TestEndpointPlugin::SetUp();
+        if (HasFatalFailure())
+            return;
         RegDeleteKeyA(HKEY_LOCAL_MACHINE, kFxProperties);
         UseEndpoint(MakeDeviceFormat(2, 48000, 32));
         ASSERT_TRUE(StoreDefaultImage("DefaultPreset", TaggedImage(NamedPresets())));
     }
     void TearDown() override
     {
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kCompanyKey);
         RegDeleteKeyA(HKEY_LOCAL_MACHINE, kFxProperties);
-        CoUninitialize();
+        TestEndpointPlugin::TearDown();
     }
 
     // The default render endpoint with this device format; the window names it.
     static void UseEndpoint(const std::vector<BYTE>& format)
     {
-        TestEndpoint endpoint(kEndpointId);
-        endpoint.isDefault = true;
-        endpoint.Text(kTestGuidProperty, kEndpointGuid).Blob(kTestDeviceFormatProperty, format);
-        s_enumerator->SetEndpoints({endpoint});
+        TestEndpointPlugin::UseEndpoint(kEndpointId, kEndpointGuid, format);
     }
     static void SetActivePair(DWORD outputMode, DWORD soundMode)
     {
@@ -111,12 +103,7 @@ protected:
                 disabled.insert(i);
         return disabled;
     }
-
-    static std::unique_ptr<TestEnumeratorInstall> s_enumerator;
-    PluginLibrary plugin{PluginPath()};
 };
-
-std::unique_ptr<TestEnumeratorInstall> FirstActivation::s_enumerator;
 
 TEST_F(FirstActivation, TheStatusLogicJudgesTheEndpointAndTheActivePreset)
 {

@@ -26,7 +26,7 @@
 #include "PluginPage.h"
 #include "RegistryUtils.h"
 #include "SubComponentRows.h"
-#include "TestEndpoints.h"
+#include "TestEndpointPlugin.h"
 #include "TooltipSlider.h"
 
 using namespace plugintest;
@@ -70,18 +70,14 @@ const std::map<std::string, std::type_index>& ClassesByType()
     return classes;
 }
 
-class GuiPages : public ::testing::Test
+class GuiPages : public TestEndpointPlugin
 {
 protected:
-    static void SetUpTestSuite() { s_enumerator = std::make_unique<TestEnumeratorInstall>(std::vector<TestEndpoint>{}); }
-    static void TearDownTestSuite() { s_enumerator.reset(); }
-
     void SetUp() override
     {
-        ASSERT_NE(nullptr, plugin.Module()) << PluginPath();
-        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        ResetEffectKeys();
-        ClearSettings();
+        TestEndpointPlugin::SetUp();
+        if (HasFatalFailure())
+            return;
         UseFormat(2);
         // A supported stereo endpoint whose effect has named presets: every page shows itself
         // enabled, as a user sees it.
@@ -96,11 +92,6 @@ protected:
         // The volume edition's pages serve an effect of its own.
         ASSERT_TRUE(WriteValue(kVolumeEffectPresets, "DefaultPreset", REG_BINARY, image.data(),
                                static_cast<DWORD>(image.size())));
-    }
-    void TearDown() override
-    {
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kCompanyKey);
-        CoUninitialize();
     }
 
     // The page in host windows of its size, opened and drawn once.
@@ -120,18 +111,9 @@ protected:
     static CStandardGUI_X& Gui(HostedPlugin& host) { return *host.Record().m_GUI; }
     static void UseFormat(WORD channels)
     {
-        TestEndpoint endpoint(kEndpointId);
-        endpoint.isDefault = true;
-        endpoint.Text(kTestGuidProperty, kEndpointGuid)
-            .Blob(kTestDeviceFormatProperty, MakeDeviceFormat(channels, 48000, 32));
-        s_enumerator->SetEndpoints({endpoint});
+        UseEndpoint(kEndpointId, kEndpointGuid, MakeDeviceFormat(channels, 48000, 32));
     }
-
-    static std::unique_ptr<TestEnumeratorInstall> s_enumerator;
-    PluginLibrary plugin{PluginPath()};
 };
-
-std::unique_ptr<TestEnumeratorInstall> GuiPages::s_enumerator;
 
 TEST_F(GuiPages, EverySubComponentBuildsItsControllersWithTheirClassesAndParameters)
 {
