@@ -116,7 +116,6 @@ static_assert(kEffectParamMap.size() == 78, "the map has 78 entries");
 constexpr char kAdvancedPage[] = "QZKA";
 constexpr char kSimplePage[] = "QZKB";
 constexpr char kGeneralSubKey[] = "General";
-constexpr char kActivePageValue[] = "ActivePage";
 // The product's support page, a setting of the plug-in's with this default.
 constexpr char kSupportPageValue[] = "SupportPage";
 constexpr char kDefaultSupportPage[] = "https://www.vorla-audio.example/oxilaudio/support";
@@ -207,7 +206,7 @@ void COxilAudioMorvaneAlg::PushParamToEffect(unsigned long param)
         if (!m_guiTypeFlag) {
             m_activePage = static_cast<uint32_t>(std::trunc(value));
             CRegistryEx settings{CRegistryEx::PluginSettings()};
-            settings.WriteDword(kGeneralSubKey, kActivePageValue, m_activePage);
+            settings.WriteActivePage(m_activePage);
             ApplyCollapseState();
         }
         break;

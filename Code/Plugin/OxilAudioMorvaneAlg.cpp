@@ -24,8 +24,6 @@ namespace {
 const char kLanguageKey[] = "Software\\Vorla Audio\\OxilAudioMorvane\\General";
 const char kLanguageValue[] = "LangID";
 const char kSettingsKey[] = "Software\\Vorla Audio\\OxilAudio\\General";
-const char kGeneralSubKey[] = "General";
-const char kActivePageValue[] = "ActivePage";
 const char kFullReset[] = "Full Reset";
 const char kDisableLayer[] = "DisableLayer";
 const char kHyperlinkToggleClass[] = "HyperlinkToggle";
@@ -133,7 +131,7 @@ void COxilAudioMorvaneAlg::ReadSettings()
         if (settings.ReadActivePage(&again))
             m_activePage = again;
     } else {
-        settings.WriteDword(kGeneralSubKey, kActivePageValue, m_activePage);
+        settings.WriteActivePage(m_activePage);
     }
 
     DWORD options = 0;
@@ -147,7 +145,7 @@ COxilAudioMorvaneAlg::~COxilAudioMorvaneAlg()
     VorlaFX_Uninitialize(m_effectClient);
     m_effectClient = nullptr;
     CRegistryEx settings{CRegistryEx::PluginSettings()};
-    settings.WriteDword(kGeneralSubKey, kActivePageValue, m_activePage);
+    settings.WriteActivePage(m_activePage);
     m_paramMap.clear();
     m_systemVolume.Unbind();
     m_meters.Close();

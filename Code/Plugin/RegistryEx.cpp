@@ -251,6 +251,11 @@ bool CRegistryEx::ReadActivePage(DWORD* page)
     return ReadFixedSize(kGeneralKey, kActivePageValue, page, sizeof(DWORD));
 }
 
+bool CRegistryEx::WriteActivePage(DWORD page)
+{
+    return WriteDword(kGeneralKey, kActivePageValue, page);
+}
+
 bool CRegistryEx::ReadOptions(DWORD* options)
 {
     return ReadFixedSize(kGeneralKey, kOptionsValue, options, sizeof(DWORD));

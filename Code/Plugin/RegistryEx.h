@@ -60,6 +60,7 @@ public:
     // "ActivePage" and "OxilAudioOptions" of the subkey "General", 4 bytes each.
     bool ReadActivePage(DWORD* page);
     bool ReadOptions(DWORD* options);
+    bool WriteActivePage(DWORD page);
 
 private:
     UniqueKey CreateOrOpen(HKEY parent, const char* path);
