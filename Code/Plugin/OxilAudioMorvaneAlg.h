@@ -250,7 +250,7 @@ public:
     uint16_t CountNormalisationShifts(uint32_t channel) const;
     double GetLastBandHeadroom(uint32_t channel) const;
 
-    // Members in order. Those of the later parts of the object come where the comments stand.
+    // Members in order.
     CAudioProperties m_endpointProperties;  // the endpoint's identifier is set at first activation
     HWND m_statusTimerWindow;  // owns the one-second status timer; null until first activation
     int32_t m_statusPolling;   // 1 while the status timer runs
