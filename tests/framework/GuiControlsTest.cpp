@@ -21,6 +21,7 @@
 #include "PresetModel.h"
 #include "ProgramFolder.h"
 #include "StandardGUI.h"
+#include "TestWindows.h"
 
 namespace {
 
@@ -122,25 +123,9 @@ VorlaComponentInfo Component(const char* subType)
 }
 
 // A host's window with the plug-in's child window, as the host embeds it.
-struct HostWindows
+struct HostWindows : TestWindows
 {
-    HostWindows()
-    {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "GuiControlsTestWindow";
-        RegisterClassA(&windowClass);
-        top = CreateWindowExA(0, windowClass.lpszClassName, "host", WS_OVERLAPPEDWINDOW, 50, 50, 400, 300, nullptr,
-                              nullptr, windowClass.hInstance, nullptr);
-        child = CreateWindowExA(0, windowClass.lpszClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 320, 200, top, nullptr,
-                                windowClass.hInstance, nullptr);
-        ShowWindow(top, SW_SHOWNORMAL);
-    }
-    ~HostWindows() { DestroyWindow(top); }
-
-    HWND top;
-    HWND child;
+    HostWindows() : TestWindows("GuiControlsTestWindow", DefWindowProcA, 0, 0, 320, 200) {}
 };
 
 class GuiAtWork : public ::testing::Test

@@ -11,35 +11,16 @@
 #include "Algorithm.h"
 #include "SmallPlugin.h"
 #include "StandardGUI.h"
+#include "TestWindows.h"
 
 using namespace smallplugin;
 
 namespace {
 
 // A top-level window with a child, as a host embeds a plug-in.
-class HostWindows
+struct HostWindows : TestWindows
 {
-public:
-    HostWindows(int x = 100, int y = 100)
-    {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "GuiTestWindow";
-        RegisterClassA(&windowClass);
-        top = CreateWindowExA(0, "GuiTestWindow", "host", WS_OVERLAPPEDWINDOW, x, y, 400, 300, nullptr, nullptr,
-                              windowClass.hInstance, nullptr);
-        child = CreateWindowExA(0, "GuiTestWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, top, nullptr,
-                                windowClass.hInstance, nullptr);
-        ShowWindow(top, SW_SHOWNORMAL);
-    }
-    ~HostWindows()
-    {
-        DestroyWindow(top);
-    }
-
-    HWND top;
-    HWND child;
+    HostWindows() : TestWindows("GuiTestWindow", DefWindowProcA, 0, 0, 200, 100) {}
 };
 
 RECT RegionBox(const VCRegion& region)

@@ -13,31 +13,16 @@
 #include "PluginLibrary.h"
 #include "PluginModule.h"
 #include "StandardGUI.h"
+#include "TestWindows.h"
 
 using namespace plugintest;
 
 namespace {
 
 // A top-level window with the child that the plug-in draws in.
-struct HostWindows
+struct HostWindows : TestWindows
 {
-    HostWindows()
-    {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "HostInterfaceTestWindow";
-        RegisterClassA(&windowClass);
-        top = CreateWindowA("HostInterfaceTestWindow", "host", WS_OVERLAPPEDWINDOW, 50, 50, 700, 720, nullptr,
-                            nullptr, windowClass.hInstance, nullptr);
-        child = CreateWindowA("HostInterfaceTestWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 650, 679, top, nullptr,
-                              windowClass.hInstance, nullptr);
-        ShowWindow(top, SW_SHOWNORMAL);
-    }
-    ~HostWindows() { DestroyWindow(top); }
-
-    HWND top;
-    HWND child;
+    HostWindows() : TestWindows("HostInterfaceTestWindow", DefWindowProcA, 0, 0, 650, 679) {}
 };
 
 class HostInterface : public ::testing::Test

@@ -1,4 +1,4 @@
-// What the tests of the plug-in's windows share: host windows of the test's own, one
+// What the tests of the plug-in's windows share: host windows of the test's own (TestWindows.h), one
 // sub-component's algorithm and GUI made in the test program on the plug-in library's resources,
 // and the left mouse button held down for the system.
 #pragma once
@@ -10,33 +10,9 @@
 #include "MyGUI.h"
 #include "OxilAudioMorvaneAlg.h"
 #include "PluginModule.h"
+#include "TestWindows.h"
 
 namespace plugintest {
-
-// A shown top-level window with a visible child where the plug-in draws, of a window class with
-// that procedure.
-struct TestWindows
-{
-    TestWindows(const char* className, WNDPROC procedure, int childLeft, int childTop, int childWidth, int childHeight)
-    {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = procedure;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = className;
-        RegisterClassA(&windowClass);
-        top = CreateWindowA(className, "host", WS_OVERLAPPEDWINDOW, 60, 60, childLeft + childWidth + 40,
-                            childTop + childHeight + 60, nullptr, nullptr, windowClass.hInstance, nullptr);
-        child = CreateWindowA(className, "", WS_CHILD | WS_VISIBLE, childLeft, childTop, childWidth, childHeight, top,
-                              nullptr, windowClass.hInstance, nullptr);
-        ShowWindow(top, SW_SHOWNORMAL);
-    }
-    ~TestWindows() { DestroyWindow(top); }
-    TestWindows(const TestWindows&) = delete;
-    TestWindows& operator=(const TestWindows&) = delete;
-
-    HWND top;
-    HWND child;
-};
 
 // One sub-component's algorithm and GUI, built as the host interface builds them.
 struct Page
