@@ -22,6 +22,7 @@
 #include "ProgramFolder.h"
 #include "StandardGUI.h"
 #include "TestWindows.h"
+#include "WindowPixels.h"
 
 namespace {
 
@@ -158,6 +159,25 @@ protected:
         gui.DoIdle();
     }
     uint32_t Pixel(short x, short y) const { return gui.GetGM()->GetPixel(x, y); }
+    // What the window shows once it has painted what it was asked to, and the back buffer, both
+    // as 0xRRGGBB.
+    std::vector<uint32_t> Screen() const
+    {
+        UpdateWindow(host.child);
+        return ReadWindowPixels(host.child, 320, 200);
+    }
+    std::vector<uint32_t> BackBuffer() const
+    {
+        std::vector<uint32_t> pixels(gui.GetGM()->GetPixels(), gui.GetGM()->GetPixels() + 320 * 200);
+        for (uint32_t& p : pixels)
+            p &= 0xFFFFFF;
+        return pixels;
+    }
+    void Repaint(const RECT& area) const
+    {
+        InvalidateRect(host.child, &area, FALSE);
+        UpdateWindow(host.child);
+    }
     double State(Param p) const { return algorithm.m_params[p].m_state[eSetupA]; }
     double RealWorld(Param p) const { return algorithm.m_params[p].m_realWorld[eSetupA]; }
     cControl_X* Control(const char* name) const { return gui.FindControl(name); }
@@ -171,11 +191,12 @@ protected:
         Press(x, y);
         Release(x, y);
     }
-    void Wheel(int x, int y, int notches)
+    // Whole notches, or parts of one as a precision wheel sends them.
+    void Wheel(int x, int y, int notches, int part = WHEEL_DELTA)
     {
         POINT screen = {x, y};
         ClientToScreen(host.child, &screen);
-        SendMessageA(host.child, WM_MOUSEWHEEL, MAKEWPARAM(0, notches * WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
+        SendMessageA(host.child, WM_MOUSEWHEEL, MAKEWPARAM(0, notches * part), MAKELPARAM(screen.x, screen.y));
     }
     void Key(int key) { SendMessageA(host.child, WM_KEYDOWN, static_cast<WPARAM>(key), 1); }
     void Save(const char* name) const
@@ -484,6 +505,16 @@ TEST_F(GuiAtWork, MouseMessagesToTheWindowChangeParametersThroughTheModel)
     EXPECT_NEAR(6.0, State(kTone), 1e-9);
     Wheel(120, 45, -1);
     EXPECT_NEAR(3.0, State(kTone), 1e-9);
+    // Parts of a notch add up to a step for each whole notch: six thirds are two notches.
+    for (int i = 0; i < 6; ++i) {
+        Wheel(120, 45, 1, WHEEL_DELTA / 3);
+        EXPECT_NEAR(3.0 + 3.0 * ((i + 1) / 3), State(kTone), 1e-9) << "after " << i + 1 << " thirds";
+    }
+    Wheel(120, 45, -1, WHEEL_DELTA / 3);
+    Wheel(120, 45, 2, WHEEL_DELTA / 3);
+    EXPECT_NEAR(9.0, State(kTone), 1e-9) << "a third back and two on: a third in all";
+    Wheel(120, 45, 2, WHEEL_DELTA / 3);
+    EXPECT_NEAR(12.0, State(kTone), 1e-9);
 }
 
 TEST_F(GuiAtWork, MarkersMoveTheirBandsOnTheGraphsAxes)
@@ -522,6 +553,32 @@ TEST_F(GuiAtWork, MarkersMoveTheirBandsOnTheGraphsAxes)
     Move(band->GetCenter().h + 30, band->GetCenter().v);
     Release(band->GetCenter().h + 30, band->GetCenter().v);
     EXPECT_EQ(freq, RealWorld(kBandFreq));
+}
+
+// A look that changes without a parameter change (hover here) reaches the window also when another
+// part of it paints first (a tooltip that closes), and a part the system asks for shows the
+// latest look at once.
+TEST_F(GuiAtWork, TheWindowShowsTheBackBufferWhicheverPartPaintsFirst)
+{
+    const std::vector<uint32_t> first = Screen();
+    ASSERT_EQ(320u * 200u, first.size());
+    EXPECT_TRUE(first == BackBuffer()) << "the first paint";
+    EXPECT_EQ(kToggleOff, first[20 * 320 + 30]);
+
+    Move(20, 20, false);
+    Repaint(RECT{200, 150, 220, 170});
+    Idle();
+    RECT pending = {};
+    EXPECT_FALSE(GetUpdateRect(host.child, &pending, FALSE)) << "painted already";
+    const std::vector<uint32_t> hovered = Screen();
+    EXPECT_NE(kToggleOff, hovered[20 * 320 + 30]) << "the hover look";
+    EXPECT_TRUE(hovered == BackBuffer());
+
+    Move(200, 180, false);
+    Repaint(RECT{10, 10, 50, 30});
+    const std::vector<uint32_t> left = Screen();
+    EXPECT_EQ(kToggleOff, left[20 * 320 + 30]) << "the look without hover, before any idle step";
+    EXPECT_TRUE(left == BackBuffer());
 }
 
 TEST_F(GuiAtWork, HoverShowsTheHoverImageAndLeavingTakesItAway)
