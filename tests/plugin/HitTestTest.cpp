@@ -147,7 +147,27 @@ TEST(CustomHitTest, AProcedureInstalledLaterKeepsTheChainAndASecondObjectIsRefus
     first.Detach();
     EXPECT_EQ(reinterpret_cast<LONG_PTR>(LaterSubclass), GetWindowLongPtrA(windows.child, GWLP_WNDPROC));
     EXPECT_EQ(nullptr, FindHitTestObject(windows.child));
-    EXPECT_TRUE(second.Attach(windows.child)) << "free again";
+    const LPARAM corner = ScreenPoint(windows.child, 5, 5);
+    EXPECT_EQ(kOwnAnswer, SendMessageA(windows.child, WM_NCHITTEST, 0, corner)) << "the chain under ours still answers";
+
+    // Attached again under the later procedure, detached again, and again once that one has gone.
+    second.m_captionRect = RECT{0, 0, 650, 679};
+    for (const bool laterGone : {false, true}) {
+        SCOPED_TRACE(laterGone ? "the later procedure gone" : "under the later procedure");
+        ASSERT_TRUE(second.Attach(windows.child)) << "free again";
+        EXPECT_EQ(OwnProc, second.GetOriginalWndProc());
+        EXPECT_EQ(kOwnAnswer, SendMessageA(windows.child, WM_NCHITTEST, 0, corner));
+        {
+            LeftButtonHeld held;
+            EXPECT_EQ(HTTRANSPARENT, SendMessageA(windows.child, WM_NCHITTEST, 0, corner));
+        }
+        second.Detach();
+        EXPECT_EQ(kOwnAnswer, SendMessageA(windows.child, WM_NCHITTEST, 0, corner));
+        if (!laterGone)
+            SetWindowLongPtrA(windows.child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_laterPrevious));
+    }
+    EXPECT_EQ(reinterpret_cast<LONG_PTR>(OwnProc), GetWindowLongPtrA(windows.child, GWLP_WNDPROC))
+        << "on top again, ours gives the window its own procedure back";
 }
 
 // A page of the system-effect edition and of a five-band edition, with their controls.
