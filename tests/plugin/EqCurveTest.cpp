@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Controls.h"
 #include "EqDesign.h"
 #include "OxilAudioMorvaneAlg.h"
 #include "PluginModule.h"
+#include "PluginPage.h"
 
 using namespace plugintest;
 
@@ -336,6 +338,29 @@ TEST_F(EqCurve, TotalIsTheSumOfTheSectionsAtTheAxisPoints)
     const int k0 = c->ExactPoint(3);
     EXPECT_NEAR(-9.0, c->Response(3)[k0], 1e-5);
     EXPECT_LT(std::fabs(std::log(PointFrequency(k0) / 1000.0)), 0.5 * std::log(22000.0 / 16.0) / 99.0 + 1e-3);
+}
+
+// The band type pop-ups of the ten-band pages name each shelf by the side of its corner that its
+// curve raises.
+TEST_F(EqCurve, EachShelfIsNamedForTheSideItsCurveRaises)
+{
+    Page page(resources, kSystemEffect);
+    auto c = Make(kSystemEffect);
+    for (int band : {0, 9}) {
+        const std::string name = "Band" + std::to_string(band + 1) + "Type";
+        const CPopup_X* popup = dynamic_cast<const CPopup_X*>(page.gui->FindControl(name.c_str()));
+        ASSERT_NE(nullptr, popup) << name;
+        for (int type : {1, 2}) {
+            c->SetBand(band, 1, type, 9.0, 1000.0, 1.0);
+            c->Draw(band);
+            const double below = c->Response(band)[0], above = c->Response(band)[99];
+            EXPECT_NEAR(9.0, std::max(below, above), 0.5) << name << " type " << type;
+            EXPECT_NEAR(0.0, std::min(below, above), 0.5) << name << " type " << type;
+            EXPECT_EQ(below > above ? "Lo shelf" : "Hi shelf", popup->ItemText(type)) << name << " type " << type;
+        }
+        c->SetBand(band, 1, 0, 0.0, 1000.0, 1.0);
+        c->Draw(band);
+    }
 }
 
 // Every band, every type, the ends of every range and values beyond them (and values that are no
