@@ -376,9 +376,12 @@ TEST_F(UnicodeText, ALabelWiderThanItsWindowIsCutWithAnEllipsisAndStaysCut)
     EXPECT_GT(Marked(label->m_rect), 0) << "the text is drawn";
     EXPECT_EQ(0, Marked(VURect<short>(10, 70, 30, 170))) << "nothing beyond the window";
 
-    // A wider window later does not bring the cut characters back.
+    // A wider window later does not bring the cut characters back; drawn, it waits for no refresh.
     label->SetDrawableRect(VURect<short>(10, 10, 30, 190));
+    label->SetRefresh();
+    ASSERT_TRUE(label->NeedRefresh());
     label->DrawText(gm);
+    EXPECT_FALSE(label->NeedRefresh());
     EXPECT_GT(Marked(label->m_rect), 0);
     EXPECT_EQ(cut, label->m_unicodeText);
     EXPECT_EQ(1u, gm.GetNumRenderedTexts());

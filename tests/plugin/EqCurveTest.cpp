@@ -153,6 +153,13 @@ TEST_F(EqCurve, EdgeCasesOfTheBands)
                      << clamp.param << ": " << clamp.value;
              }
          }},
+        {"a frequency changed through the framework is held in its band too", kFiveBand, 48000,
+         [](Curve& c) {
+             sCONTROL_PARAM& p = c.Param(29);
+             c.Alg().UpdateParamState(29, p.RealWorldToState(100.0));
+             EXPECT_EQ(128.0, p.m_realWorld[c.Setup()]);
+             EXPECT_EQ(p.RealWorldToState(128.0), p.m_state[c.Setup()]);
+         }},
         {"20000 Hz is cut to 15996.8 Hz at 32 kHz, its state kept", kSystemEffect, 32000,
          [](Curve& c) {
              c.SetBand(3, 1, 0, 6.0, 20000.0, 1.0);

@@ -361,8 +361,9 @@ TEST_F(GuiPages, AGuiMadeAgainIsTheOneTheDraggableClientsWalk)
     // As it is shown (-1), then on the other page and back.
     for (long page : {-1L, 1L, 0L}) {
         BUFFER_HEADER* buffers = nullptr;
-        if (page >= 0)
+        if (page >= 0) {
             ASSERT_EQ(0, plugin.VP_UpdatePar(&record, PARAM_COLLAPSE, page, &buffers));
+        }
         const bool dragged = page != 1;
         LeftButtonHeld held;
         EXPECT_EQ(dragged ? HTCAPTION : HTCLIENT, HitTestAt(host->Top(), strip.h, strip.v)) << "page " << page;
