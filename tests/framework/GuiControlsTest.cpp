@@ -1,6 +1,6 @@
 // The skinned GUI at work on a description of the tests' own (TestGui.dll beside the program): the
-// controls built from it, what they draw into the back buffer, and the mouse and key messages to
-// the window going through the parameter model.
+// controls built from it, what they draw into the back buffer and what of it reaches the window,
+// and the mouse and key messages to the window going through the parameter model to the host.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -43,6 +43,7 @@ enum Param : unsigned long
     kGraph = 12,
     kLabel = 13,
     kBypass = 14,
+    kMonitor = 15,
 };
 
 // The test skins' colours (MakeTestSkins.cpp), as the back buffer holds them: 0xRRGGBB.
@@ -307,6 +308,62 @@ TEST_F(OtherSubComponent, ShowsOnlyItsOwnControllersOverABackgroundThatIsNotTher
     EXPECT_EQ(kToggleOff, Pixel(20, 10));
 }
 
+// The horizontal controls run from left to right. The product's balance slider sits centred at its
+// default, so only values off the centre show which end is which.
+class TheHorizontalPage : public GuiAtWork
+{
+protected:
+    TheHorizontalPage() : GuiAtWork("TST3") {}
+};
+
+TEST_F(TheHorizontalPage, ThumbAndMeterStandWhereTheirValuesAreFromTheLeft)
+{
+    ASSERT_EQ(3u, gui.GetNumControllers());
+    struct Case
+    {
+        double level;  // the slider: its thumb's centre at 10 + level over the track of 100 pixels
+        double meter;  // the meter: lit from x 10 over its 60 pixels
+    };
+    const Case cases[] = {{50, 0.5}, {20, 0.25}, {90, 0.9}, {0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        algorithm.UpdateParamState(kLevel, c.level);
+        algorithm.UpdateParamState(kMeter, algorithm.m_params[kMeter].RealWorldToState(c.meter));
+        Idle();
+        const short thumb = static_cast<short>(10 + c.level);
+        EXPECT_EQ(kThumb, Pixel(thumb, 15));
+        EXPECT_EQ(kTrack, Pixel(static_cast<short>(thumb > 60 ? thumb - 30 : thumb + 30), 15)) << "the track beside it";
+        const short lit = static_cast<short>(10 + std::lround(60 * c.meter));
+        if (lit > 10) {
+            EXPECT_EQ(kMeterLit, Pixel(static_cast<short>(lit - 1), 45));
+            EXPECT_EQ(kMeterLit, Pixel(10, 45));
+        }
+        EXPECT_EQ(kMeterUnlit, Pixel(lit, 45));
+        EXPECT_EQ(kMeterUnlit, Pixel(69, 45));
+    }
+    // A press beside the thumb brings the thumb there.
+    Click(90, 15);
+    EXPECT_EQ(80.0, State(kLevel));
+    Idle();
+    EXPECT_EQ(kThumb, Pixel(90, 15));
+}
+
+TEST_F(TheHorizontalPage, ASwitchOfAParameterThatIsNotSavedMakesNoUndoStep)
+{
+    voUndo::VTUndoManagerType* undo = gui.GetUndoManagerRef();
+    ASSERT_NE(nullptr, undo);
+    Click(150, 40);
+    EXPECT_EQ(1.0, State(kMonitor));
+    EXPECT_EQ(0u, undo->GetUndoStackSize());
+    Click(30, 15);
+    EXPECT_EQ(20.0, State(kLevel));
+    ASSERT_EQ(1u, undo->GetUndoStackSize());
+    EXPECT_EQ("Change Balance", undo->GetUndoCommandName(0));
+    gui.System_ExecuteUndo(1);
+    EXPECT_EQ(50.0, State(kLevel));
+    EXPECT_EQ(1.0, State(kMonitor)) << "not part of any step";
+}
+
 TEST_F(GuiAtWork, DrawsEachControlInItsStateIntoTheBackBuffer)
 {
     for (int i = 0; i < 100; ++i) {
@@ -424,10 +481,55 @@ TEST_F(GuiAtWork, ADisabledControlIsDrawnAsDisabledAndRefusesTheMouse)
     EXPECT_EQ(50.0, State(kLevel));
     EXPECT_TRUE(algorithm.changed.empty());
 
+    // Selected by the press, it takes neither keys nor the wheel.
+    ASSERT_EQ(Control("Level"), gui.GetSelectedControl());
+    Key(VK_END);
+    Key(VK_HOME);
+    Wheel(20, 95, 2);
+    EXPECT_EQ(50.0, State(kLevel));
+    EXPECT_EQ(Control("Level"), gui.GetSelectedControl());
+
+    // A control that does not register its parameter as one that can disable it stays enabled.
+    algorithm.m_params[kDrive].UpdateDisabledMode(true, eSetupA);
+    Idle();
+    EXPECT_FALSE(Control("Drive")->IsDisabled());
+    EXPECT_EQ(KnobFrame(4), Pixel(66, 56));
+
     algorithm.m_params[kLevel].UpdateDisabledMode(false, eSetupA);
     Idle();
     EXPECT_EQ(kThumb, Pixel(20, 95));
     EXPECT_FALSE(Control("Level")->IsDisabled());
+}
+
+// The host hears of every change made through the window, between its touch and its release.
+std::vector<std::pair<long, unsigned long>> g_execCalls;
+std::vector<double> g_execStates;
+
+long RecordExec(long selector, long, void* index, void* state, void*)
+{
+    g_execCalls.emplace_back(selector, *static_cast<unsigned long*>(index));
+    g_execStates.push_back(*static_cast<double*>(state));
+    return 0;
+}
+
+TEST_F(GuiAtWork, TheHostHearsEveryChangeBetweenItsTouchAndRelease)
+{
+    g_execCalls.clear();
+    g_execStates.clear();
+    ASSERT_EQ(0, algorithm.SetExecCallBack(RecordExec, 0));
+    Press(20, 95);
+    Move(20, 85);
+    Move(20, 75);
+    Release(20, 75);
+    ASSERT_GE(g_execCalls.size(), 3u);
+    EXPECT_EQ(std::make_pair(long(eExecTouch), static_cast<unsigned long>(kLevel)), g_execCalls.front());
+    EXPECT_EQ(std::make_pair(long(eExecRelease), static_cast<unsigned long>(kLevel)), g_execCalls.back());
+    std::vector<double> told;
+    for (size_t i = 0; i < g_execCalls.size(); ++i)
+        if (g_execCalls[i] == std::make_pair(long(eExecParamValue), static_cast<unsigned long>(kLevel)))
+            told.push_back(g_execStates[i]);
+    EXPECT_EQ((std::vector<double>{60.0, 70.0}), told) << "each new value";
+    algorithm.SetExecCallBack(nullptr, 0);
 }
 
 TEST_F(GuiAtWork, MouseMessagesToTheWindowChangeParametersThroughTheModel)
@@ -524,11 +626,12 @@ TEST_F(GuiAtWork, MarkersMoveTheirBandsOnTheGraphsAxes)
     const VCPoint<short> center = band->GetCenter();
     EXPECT_EQ(191, center.h);
     EXPECT_EQ(150, center.v);
-    Press(center.h, center.v);
+    // Grabbed beside its centre: the centre keeps its distance from the pointer.
+    Press(center.h + 3, center.v + 2);
     Idle();
     EXPECT_EQ(kMarkerHeld, Pixel(center.h, center.v)) << "held";
-    Move(center.h - 40, center.v - 20);
-    Release(center.h - 40, center.v - 20);
+    Move(center.h - 37, center.v - 18);
+    Release(center.h - 37, center.v - 18);
     Idle();
     Save("gui-controls-test-marker.png");
     // x 151 on a logarithmic axis of 159 pixels from x 100; y 130 on 180 states over 79 pixels
@@ -541,6 +644,18 @@ TEST_F(GuiAtWork, MarkersMoveTheirBandsOnTheGraphsAxes)
     EXPECT_EQ(kGraphBackground, Pixel(center.h, center.v)) << "where it was";
     EXPECT_NEAR(center.h - 40, band->GetCenter().h, 1);
     EXPECT_NEAR(center.v - 20, band->GetCenter().v, 1);
+
+    // Selected, the arrow keys move it by a state: up raises the gain, right the frequency.
+    ASSERT_EQ(band, gui.GetSelectedControl());
+    const double gain = State(kBandGain), frequency = State(kBandFreq);
+    Key(VK_UP);
+    EXPECT_EQ(gain + 1.0, State(kBandGain));
+    Key(VK_DOWN);
+    EXPECT_EQ(gain, State(kBandGain));
+    Key(VK_RIGHT);
+    EXPECT_EQ(frequency + 1.0, State(kBandFreq));
+    Key(VK_LEFT);
+    EXPECT_EQ(frequency, State(kBandFreq));
 
     // The wheel changes its Q; a band switched off dims its marker and holds it.
     Wheel(band->GetCenter().h, band->GetCenter().v, 1);
@@ -593,6 +708,29 @@ TEST_F(GuiAtWork, HoverShowsTheHoverImageAndLeavingTakesItAway)
     Idle();
     EXPECT_FALSE(Control("Power")->IsHovered());
     EXPECT_EQ(kToggleOff, Pixel(30, 20));
+
+    // The pointer leaves the window from over the control.
+    Move(20, 20, false);
+    Idle();
+    ASSERT_TRUE(Control("Power")->IsHovered());
+    SendMessageA(host.child, WM_MOUSELEAVE, 0, 0);
+    Idle();
+    EXPECT_FALSE(Control("Power")->IsHovered());
+    EXPECT_EQ(kToggleOff, Pixel(30, 20));
+}
+
+// Another window takes the mouse in the middle of a drag: the press ends there.
+TEST_F(GuiAtWork, APressEndsWhenAnotherWindowTakesTheMouse)
+{
+    Press(20, 95);
+    ASSERT_TRUE(gui.IsTrackingMouse());
+    ASSERT_EQ(host.child, GetCapture());
+    SetCapture(host.top);
+    EXPECT_FALSE(gui.IsTrackingMouse());
+    EXPECT_EQ(nullptr, gui.GetTrackedControl());
+    Move(20, 60);
+    EXPECT_EQ(50.0, State(kLevel)) << "no longer dragged";
+    ReleaseCapture();
 }
 
 TEST_F(GuiAtWork, KeysGoToTheSelectedControlAndTabMovesTheSelection)
@@ -605,6 +743,14 @@ TEST_F(GuiAtWork, KeysGoToTheSelectedControlAndTabMovesTheSelection)
     EXPECT_EQ(100.0, State(kLevel));
     Key(VK_TAB);
     EXPECT_EQ(Control("Drive"), gui.GetSelectedControl());
+    VCEventData back;
+    back.m_keyCode = VK_TAB;
+    back.m_shift = true;
+    bool taken = false;
+    gui.DoKey(nullptr, &back, taken);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(Control("Level"), gui.GetSelectedControl()) << "Shift+Tab goes back";
+    Key(VK_TAB);
     Key(VK_DOWN);
     EXPECT_EQ(23.0, State(kDrive));
     Idle();
@@ -661,6 +807,16 @@ TEST_F(GuiAtWork, UndoKeepsTheAlgorithmsUndoLevelOfChanges)
     EXPECT_EQ("Reset", undo->GetUndoCommandName(0));
     gui.System_ExecuteUndo(1);
     EXPECT_EQ(2.0, State(kChannel));
+
+    // Undone back to where it was saved, it is clean again.
+    undo->SetClean();
+    EXPECT_FALSE(undo->IsDirty());
+    Click(20, 20);
+    EXPECT_TRUE(undo->IsDirty());
+    gui.System_ExecuteUndo(1);
+    EXPECT_FALSE(undo->IsDirty()) << "back at the saved state";
+    gui.System_ExecuteRedo(1);
+    EXPECT_TRUE(undo->IsDirty());
 }
 
 // Chooses the n-th item of the menu that opens, by keys, once its loop waits for input.
