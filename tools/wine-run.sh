@@ -26,9 +26,18 @@ template="$wine_root/template"
 
 mkdir -p "$wine_root/runs"
 prefix=$(mktemp -d "$wine_root/runs/${name%.exe}.XXXXXX")
+# A wineserver is found by its prefix folder's device and inode: one that outlived its prefix would
+# serve a new prefix that gets the same inode. So the server is surely gone before its folder is,
+# and a new prefix starts by ending any server that answers for it.
+end_server() {
+  WINEPREFIX="$1" timeout 20 "$WINESERVER" -k >/dev/null 2>&1
+  if ! WINEPREFIX="$1" timeout 20 "$WINESERVER" -w >/dev/null 2>&1; then
+    WINEPREFIX="$1" timeout 20 "$WINESERVER" -k9 >/dev/null 2>&1
+    WINEPREFIX="$1" timeout 20 "$WINESERVER" -w >/dev/null 2>&1
+  fi
+}
 cleanup() {
-  WINEPREFIX="$prefix" timeout 20 "$WINESERVER" -k >/dev/null 2>&1
-  WINEPREFIX="$prefix" timeout 20 "$WINESERVER" -w >/dev/null 2>&1
+  end_server "$prefix"
   rm -rf "$prefix"
 }
 trap cleanup EXIT
@@ -38,6 +47,7 @@ cp -al "$template/." "$prefix/"
 for reg in "$prefix"/*.reg; do
   cp --remove-destination "$template/$(basename "$reg")" "$reg"
 done
+end_server "$prefix"
 export WINEPREFIX="$prefix"
 
 if [ $gtest -eq 1 ]; then
