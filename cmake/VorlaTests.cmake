@@ -11,17 +11,19 @@ if(WIN32)
   set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 180)
 endif()
 
-# Registers a built program as a CTest test: under Wine in a prefix of its own, or natively.
+# Registers a built program as a CTest test: under Wine in a prefix of its own, or natively, each
+# time through the runner that judges it (a GoogleTest program also by GoogleTest's own end).
+# _vorla_register_program(<name> <timeout> [--gtest])
 function(_vorla_register_program name timeout)
+  math(EXPR _ctest_limit "${timeout} + 30")
   if(WIN32)
     add_test(NAME ${name}
-             COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-run.sh ${VORLA_WINE_ROOT} ${timeout}
+             COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-run.sh ${VORLA_WINE_ROOT} ${timeout} ${ARGN}
                      $<TARGET_FILE:${name}>)
-    math(EXPR _ctest_limit "${timeout} + 30")
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${_ctest_limit})
   else()
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout})
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tools/native-run.sh ${timeout} ${ARGN} $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${_ctest_limit})
   endif()
 endfunction()
 
@@ -40,7 +42,7 @@ function(vorla_add_test name)
   if(WIN32)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   endif()
-  _vorla_register_program(${name} ${T_TIMEOUT})
+  _vorla_register_program(${name} ${T_TIMEOUT} --gtest)
 endfunction()
 
 # vorla_add_bench(<name> SOURCES ... [LIBS ...] [TIMEOUT seconds])
