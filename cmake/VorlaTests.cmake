@@ -12,12 +12,20 @@ if(WIN32)
 endif()
 
 # Registers a built program as a CTest test: under Wine in a prefix of its own, or natively.
+# A third argument names a runner in tools/ that runs the program twice, as wine-run.sh would,
+# in place of wine-run.sh (wine-bench.sh); the time limit then covers both runs.
 function(_vorla_register_program name timeout)
   if(WIN32)
+    set(_runner wine-run.sh)
+    set(_runs 1)
+    if(ARGC GREATER 2)
+      set(_runner ${ARGV2})
+      set(_runs 2)
+    endif()
     add_test(NAME ${name}
-             COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-run.sh ${VORLA_WINE_ROOT} ${timeout}
+             COMMAND ${CMAKE_SOURCE_DIR}/tools/${_runner} ${VORLA_WINE_ROOT} ${timeout}
                      $<TARGET_FILE:${name}>)
-    math(EXPR _ctest_limit "${timeout} + 30")
+    math(EXPR _ctest_limit "${timeout} * ${_runs} + 30")
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${_ctest_limit})
   else()
     add_test(NAME ${name} COMMAND ${name})
@@ -43,12 +51,14 @@ function(vorla_add_test name)
   _vorla_register_program(${name} ${T_TIMEOUT})
 endfunction()
 
-# vorla_add_bench(<name> SOURCES ... [LIBS ...] [TIMEOUT seconds])
+# vorla_add_bench(<name> SOURCES ... [LIBS ...] [TIMEOUT seconds] [COUNT_REQUESTS])
 # A benchmark: a plain program that prints its figures through bench/BenchReport.h. It runs like a
 # test, labelled "bench" (ctest -L bench; tools/bench.sh prints their table), and passes when it
-# runs to its end; nothing is asserted on the figures.
+# runs to its end; nothing is asserted on the figures. COUNT_REQUESTS: a Wine benchmark that counts
+# the wineserver requests of its operations (bench/BenchRequests.h) runs through tools/wine-bench.sh,
+# a counting run first, with TIMEOUT seconds for each run.
 function(vorla_add_bench name)
-  cmake_parse_arguments(B "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "COUNT_REQUESTS" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT B_TIMEOUT)
     set(B_TIMEOUT ${VORLA_TEST_TIMEOUT})
   endif()
@@ -56,6 +66,10 @@ function(vorla_add_bench name)
   target_link_libraries(${name} PRIVATE ${B_LIBS})
   # BenchReport.h: the figures' lines that tools/bench.sh gathers into its table.
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench)
-  _vorla_register_program(${name} ${B_TIMEOUT})
+  if(B_COUNT_REQUESTS AND WIN32)
+    _vorla_register_program(${name} ${B_TIMEOUT} wine-bench.sh)
+  else()
+    _vorla_register_program(${name} ${B_TIMEOUT})
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS bench)
 endfunction()
