@@ -39,6 +39,10 @@
 // The rounds of each counted operation in the counting run.
 constexpr int kCountedRounds = 3;
 
+// What one exchange over the effect's channel must ask of the server: take the "_Sync" mutex, set
+// "_Ready", wait for "_Read", reset "_Read", release the mutex.
+constexpr int kForcedExchangeRequests = 5;
+
 inline bool CountingRequests()
 {
     return GetEnvironmentVariableA("VORLA_BENCH_COUNTING", nullptr, 0) != 0;

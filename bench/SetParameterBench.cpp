@@ -20,12 +20,10 @@ constexpr int kWarmUpRounds = 50;
 constexpr int kBlocks = 10;
 constexpr int kRoundsPerBlock = 100;
 constexpr char kGeneralKey[] = "SOFTWARE\\Vorla Audio\\OxilAudio\\General";
-// One request each: the probe for another client's exclusive use, a registry write, setting the
-// parameter-change event; an exchange: take the mutex, set "_Ready", wait for "_Read", reset
-// "_Read", release the mutex.
-constexpr int kExchangeRequests = 5;
-constexpr int kForcedSetParameter = 1 + 1 + kExchangeRequests + 1;
-constexpr int kForcedFloor = 1 + kExchangeRequests;
+// One request each but the exchange: the probe for another client's exclusive use, a registry
+// write, setting the parameter-change event.
+constexpr int kForcedSetParameter = 1 + 1 + kForcedExchangeRequests + 1;
+constexpr int kForcedFloor = 1 + kForcedExchangeRequests;
 
 int Run()
 {
@@ -71,9 +69,9 @@ int Run()
         }
         ReportFigure("VorlaFX_SetParameter", setUs, "us", "registry write + bare exchange", floorUs, AimNone());
         ReportRequests("requests per VorlaFX_SetParameter", "set-parameter", kForcedSetParameter,
-                       "forced: exclusive probe 1, registry write 1, exchange 5, change event 1");
+                       "forced: probe 1, write 1, exchange 5, event 1");
         ReportRequests("requests per registry write + bare exchange", "floor", kForcedFloor,
-                       "forced: registry write 1, exchange 5");
+                       "forced: write 1, exchange 5");
     }
 
     VorlaFX_Uninitialize(client);

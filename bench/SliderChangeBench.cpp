@@ -33,13 +33,11 @@ constexpr uint32_t kBalanceId = 3;
 constexpr char kDefaultPresetsKey[] = "SOFTWARE\\Vorla Audio\\OxilAudio\\Presets\\Default";
 constexpr char kActiveModeKey[] = "SOFTWARE\\Vorla Audio\\OxilAudio\\Presets\\User\\Mode 0,0,0";
 
-// The requests of the calls a change must make, one each but the exchange: take the mutex, set
-// "_Ready", wait for "_Read", reset "_Read", release the mutex.
-constexpr int kExchangeRequests = 5;
-constexpr int kForcedSetParameter = 1 + 1 + kExchangeRequests + 1;
+// The requests of the calls a change must make, one each but the exchange.
+constexpr int kForcedSetParameter = 1 + 1 + kForcedExchangeRequests + 1;
 constexpr int kForcedChange = 3 + 3 + kForcedSetParameter;
-constexpr char kForcedSetParameterCalls[] = "forced: exclusive probe 1, live write 1, exchange 5, change event 1";
-constexpr char kForcedChangeCalls[] = "forced: read 3, store 3, exclusive probe 1, live write 1, exchange 5, change event 1";
+constexpr char kForcedSetParameterCalls[] = "forced: probe 1, live write 1, exchange 5, event 1";
+constexpr char kForcedChangeCalls[] = "forced: read 3, store 3, probe 1, live write 1, exchange 5, event 1";
 constexpr int kOperations = 3;  // the change and its two floors, each one message per round
 
 // The calls a change must make, on keys and a channel of its own: those of the plug-in's client.
