@@ -4,6 +4,7 @@
 // never notifies).
 #include <windows.h>
 #include <sddl.h>
+#include <imm.h>
 
 #include <cmath>
 #include <memory>
@@ -302,8 +303,10 @@ TEST_F(MetersAndVolume, TheInstanceLetsTheVolumeGoBeforeItsApartmentEnds)
 {
     const TestVolumeCounts before = m_standIn.Counts();
     ASSERT_TRUE(m_standIn.IsLoaded());
-    // On a thread that joins no apartment itself, the instance's own is the thread's only one.
+    // On a thread that joins no apartment itself, the instance's own is the thread's only one:
+    // without input methods, whose support would join the thread to one at its first window.
     std::thread([this, &before] {
+        ImmDisableIME(0);
         auto host = Host("PXOT");  // binds the volume and listens to it
         ASSERT_TRUE(host->Open());
         EXPECT_EQ(before.registeredCallbacks + 1, m_standIn.Counts().registeredCallbacks);

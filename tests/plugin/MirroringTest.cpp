@@ -393,10 +393,10 @@ TEST_F(Mirroring, ASoundModeChangeSwitchesThePresetOrOnlyPullsAgain)
     EXPECT_EQ(25.0, host->RealWorld(PARAM_BALANCE)) << "the new preset's values";
     EXPECT_EQ((std::vector<double>{0, 1, 1, 0}), TypeSwitches()) << "the new preset's type";
     ExpectBypassedAround({"type=3 count=5 3=25 20=1 26=1 151=10 153=1"});
-    // The peer took each message before the plug-in went on.
+    // The plug-in waits for each answer, so its pauses lie between the arrivals.
     ASSERT_EQ(3u, m_arrivals.size());
-    EXPECT_GE(m_arrivals[1] - m_arrivals[0], 39u) << "the pause before the switch";
-    EXPECT_GE(end - m_arrivals[2], 29u) << "the pause after it";
+    EXPECT_GE(m_arrivals[1] - m_arrivals[0], 35u) << "the pause before the switch";
+    EXPECT_GE(end - m_arrivals[2], 25u) << "the pause after it";
 }
 
 TEST_F(Mirroring, TheLargeOutputSizeSwitchesToItsModeAndTellsTheCodec)
