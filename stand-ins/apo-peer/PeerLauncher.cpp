@@ -7,6 +7,7 @@ namespace {
 
 constexpr DWORD kStartTimeoutMs = 20000;
 constexpr DWORD kStopTimeoutMs = 10000;
+constexpr UINT kKilledExitCode = 9;
 
 std::string PeerPath()
 {
@@ -97,6 +98,18 @@ int CPeerProcess::Stop()
     m_process.reset();
     m_stopEvent.reset();
     return static_cast<int>(exitCode);
+}
+
+bool CPeerProcess::Kill()
+{
+    if (!m_process)
+        return false;
+    UniqueHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, GetProcessId(m_process.get())));
+    const bool killed = process && TerminateProcess(process.get(), kKilledExitCode) &&
+                        WaitForSingleObject(process.get(), kStopTimeoutMs) == WAIT_OBJECT_0;
+    m_process.reset();
+    m_stopEvent.reset();
+    return killed;
 }
 
 bool CPeerProcess::IsRunning() const

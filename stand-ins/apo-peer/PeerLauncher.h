@@ -22,6 +22,9 @@ public:
     bool Start(const std::string& channel, const std::string& arguments = "", bool keepLog = true);
     // Asks the peer to end and waits for it: its exit code, or -1 when it did not end in time.
     int Stop();
+    // Ends the peer at once by its process id, as a crash would: nothing of it runs on, and the
+    // objects it held are gone once this returns. True when it was running.
+    bool Kill();
     bool IsRunning() const;
     std::vector<std::string> LogLines() const;
     // The log file of a peer started with keepLog; empty otherwise.
