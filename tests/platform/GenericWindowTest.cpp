@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -126,6 +127,63 @@ TEST(GenericWindow, ObjectDestroyedOnAnotherThreadIsNoLongerFoundByItsLiveWindow
     SetEvent(done.get());
     owner.join();
     EXPECT_FALSE(IsWindow(handle));
+}
+
+// The window's thread is inside the object's WindowProc when another thread deletes the object:
+// the deletion waits until that message has been handled.
+TEST(GenericWindow, ObjectDeletedOnAnotherThreadOutlivesTheMessageBeingHandled)
+{
+    constexpr UINT kSlowMessage = WM_APP + 1;
+    struct Progress
+    {
+        UniqueHandle entered{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+        std::atomic<bool> left{false};
+    };
+    // Touches only the progress it is given, never members that its destructor would free first.
+    class SlowWindow : public CGenericWindow
+    {
+    public:
+        explicit SlowWindow(Progress* progress) : m_progress(progress) {}
+        LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message != kSlowMessage)
+                return CGenericWindow::WindowProc(window, message, wParam, lParam);
+            SetEvent(m_progress->entered.get());
+            Sleep(300);
+            m_progress->left = true;
+            return 1;
+        }
+
+    private:
+        Progress* m_progress;
+    };
+
+    Progress progress;
+    auto* object = new SlowWindow(&progress);
+    HWND handle = nullptr;
+    UniqueHandle created(CreateEventA(nullptr, TRUE, FALSE, nullptr)), done(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    std::thread owner([&] {
+        if (object->Create("GenericWindowSlow", nullptr, "Slow", kRect, WS_POPUP, 0, nullptr))
+            handle = object->m_window;
+        SetEvent(created.get());
+        const HANDLE waits[] = {done.get()};
+        while (MsgWaitForMultipleObjects(1, waits, FALSE, 10000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+            MSG message;
+            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&message);
+        }
+        DestroyWindow(handle);
+    });
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(created.get(), 5000));
+    ASSERT_NE(nullptr, handle);
+    ASSERT_TRUE(PostMessageA(handle, kSlowMessage, 0, 0));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(progress.entered.get(), 5000));
+
+    delete object;
+    EXPECT_TRUE(progress.left) << "the object went while its WindowProc still ran";
+    EXPECT_EQ(nullptr, CGenericWindow::FindObject(handle));
+    SetEvent(done.get());
+    owner.join();
 }
 
 TEST(GenericWindow, CreationHookSeesTheCreationDataAndCanRefuse)
