@@ -443,4 +443,26 @@ TEST_F(RegistryUtilsTest, SetTokenPrivilegeSwitchesOnePrivilege)
     EXPECT_FALSE(SetTokenPrivilege(nullptr, true, takeOwnership));
 }
 
+// The owner step asks only for the right to change the owner: a key of the system may grant the
+// administrators nothing else (here also the right to read the descriptor, which the test needs).
+// And the privilege is on only while control is taken.
+TEST_F(RegistryUtilsTest, TakingControlNeedsOnlyTheRightToChangeTheOwnerAndLeavesThePrivilegeOff)
+{
+    HANDLE raw = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &raw));
+    const UniqueHandle token(raw);
+    LUID takeOwnership = {};
+    ASSERT_TRUE(LookupPrivilegeValueA(nullptr, "SeTakeOwnershipPrivilege", &takeOwnership));
+    ASSERT_TRUE(SetTokenPrivilege(token.get(), false, takeOwnership));
+
+    SetKeySecurity(kKey, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, "O:SYD:(A;;KA;;;SY)(A;;WORC;;;BA)");
+    ASSERT_EQ(kSystem, OwnerOf(kKey));
+    EXPECT_EQ(ERROR_SUCCESS, TakeRegistryKeyControl(kKey));
+    EXPECT_EQ(kAdministrators, OwnerOf(kKey));
+    EXPECT_TRUE(HasAces(kKey, {kAdministratorsFull,
+                               {ACCESS_ALLOWED_ACE_TYPE, 0, KEY_ALL_ACCESS, kSystem},
+                               {ACCESS_ALLOWED_ACE_TYPE, 0, READ_CONTROL | WRITE_OWNER, kAdministrators}}));
+    EXPECT_FALSE(IsEnabled(takeOwnership)) << "left on for the whole process";
+}
+
 }  // namespace
