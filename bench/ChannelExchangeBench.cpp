@@ -1,13 +1,15 @@
 // One type-1 exchange with the peer over the channel, against two floors of the same two
 // processes: the five calls a send makes (take "_Sync", look at both handshake events, set
 // "_Ready" and wait for "_Read", reset "_Read", release "_Sync") made bare on the channel's own
-// objects, and a bare ping-pong of two events.
+// objects, and a bare ping-pong of two events. Beside them, the wineserver requests of a send and
+// of its calls made bare, against the five that those calls must make.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
 #include "BenchReport.h"
+#include "BenchRequests.h"
 #include "BenchTiming.h"
 #include "ChannelMessages.h"
 #include "InterProcessComm.h"
@@ -18,6 +20,10 @@ namespace {
 constexpr int kWarmUpRounds = 50;
 constexpr int kBlocks = 10;
 constexpr int kRoundsPerBlock = 200;
+// One request each: take "_Sync", look at "_Ready" and "_Read", set "_Ready" and wait for "_Read",
+// reset "_Read", release "_Sync".
+constexpr int kExchangeRequests = 5;
+constexpr char kForcedExchange[] = "forced: mutex 1, both events 1, signal and wait 1, reset 1, release 1";
 
 }  // namespace
 
@@ -59,24 +65,32 @@ int main()
         }
     }
 
-    // Blocks of the three alternate, so that a change of the machine's load touches them alike.
-    Clock::duration pingPongTime{}, bareTime{}, exchangeTime{};
-    for (int block = 0; block < kBlocks; ++block) {
-        if (!TimeBlock(pingPong, kRoundsPerBlock, pingPongTime) || !TimeBlock(bareCalls, kRoundsPerBlock, bareTime) ||
-            !TimeBlock(exchange, kRoundsPerBlock, exchangeTime)) {
-            std::fprintf(stderr, "bench: the peer stopped answering\n");
-            return 1;
+    if (!CountRequests("channel-exchange", exchange) || !CountRequests("bare-calls", bareCalls))
+        return 1;
+
+    if (!CountingRequests()) {
+        // Blocks of the three alternate, so that a change of the machine's load touches them alike.
+        Clock::duration pingPongTime{}, bareTime{}, exchangeTime{};
+        for (int block = 0; block < kBlocks; ++block) {
+            if (!TimeBlock(pingPong, kRoundsPerBlock, pingPongTime) ||
+                !TimeBlock(bareCalls, kRoundsPerBlock, bareTime) ||
+                !TimeBlock(exchange, kRoundsPerBlock, exchangeTime)) {
+                std::fprintf(stderr, "bench: the peer stopped answering\n");
+                return 1;
+            }
         }
+        const double rounds = double(kBlocks) * kRoundsPerBlock;
+        auto perRound = [&](Clock::duration total) {
+            return std::chrono::duration<double, std::micro>(total).count() / rounds;
+        };
+        const double exchangeUs = perRound(exchangeTime);
+        ReportFigure("channel type-1 exchange", exchangeUs, "us", "its five calls made bare", perRound(bareTime),
+                     AimRatioAtMost(1.1));
+        ReportFigure("channel type-1 exchange", exchangeUs, "us", "event ping-pong of the same processes",
+                     perRound(pingPongTime), AimNone());
+        ReportRequests("requests per channel exchange", "channel-exchange", kExchangeRequests, kForcedExchange);
+        ReportRequests("requests per five bare calls", "bare-calls", kExchangeRequests, kForcedExchange);
     }
-    const double rounds = double(kBlocks) * kRoundsPerBlock;
-    auto perRound = [&](Clock::duration total) {
-        return std::chrono::duration<double, std::micro>(total).count() / rounds;
-    };
-    const double exchangeUs = perRound(exchangeTime);
-    ReportFigure("channel type-1 exchange", exchangeUs, "us", "its five calls made bare", perRound(bareTime),
-                 AimRatioAtMost(1.1));
-    ReportFigure("channel type-1 exchange", exchangeUs, "us", "event ping-pong of the same processes",
-                 perRound(pingPongTime), AimNone());
     channel.Close();
     return peer.Stop() == 0 ? 0 : 1;
 }
