@@ -168,8 +168,8 @@ void CInterProcessComm::NoticeUnanswered()
 // A message that lies in the body with "_Ready" set while no server is there was never taken (a
 // server that dies while it reads one never answers it either). Left there, the next server would
 // take it as soon as it starts, after it has read its settings, which by then may be newer than
-// the message: so it is taken back. A server that starts between the look at its presence and
-// this reset may still have seen "_Ready"; that moment is as short as the two calls.
+// the message: so it is taken back. Only a server that starts in the moment between the look at
+// its presence and this reset can have taken it all the same.
 void CInterProcessComm::TakeBackMessage()
 {
     ResetEvent(m_readyEvent.get());
