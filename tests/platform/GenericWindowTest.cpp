@@ -139,7 +139,8 @@ TEST(GenericWindow, ObjectDeletedOnAnotherThreadOutlivesTheMessageBeingHandled)
         UniqueHandle entered{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
         std::atomic<bool> left{false};
     };
-    // Touches only the progress it is given, never members that its destructor would free first.
+    // Touches only the progress it is given, never members that its own destructor would free
+    // before the window base waits.
     class SlowWindow : public CGenericWindow
     {
     public:
@@ -148,9 +149,12 @@ TEST(GenericWindow, ObjectDeletedOnAnotherThreadOutlivesTheMessageBeingHandled)
         {
             if (message != kSlowMessage)
                 return CGenericWindow::WindowProc(window, message, wParam, lParam);
-            SetEvent(m_progress->entered.get());
+            // Nothing of the object is read after the wait: a deletion that does not wait for it
+            // fails the test instead of corrupting the heap.
+            Progress* progress = m_progress;
+            SetEvent(progress->entered.get());
             Sleep(300);
-            m_progress->left = true;
+            progress->left = true;
             return 1;
         }
 
