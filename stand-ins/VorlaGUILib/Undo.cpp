@@ -2,18 +2,64 @@
 // redo stack, redoing moves it back. The preset command gives a setup back its states.
 #include "Undo.h"
 
+#include <map>
+#include <mutex>
+
 #include "Algorithm.h"
 
 namespace voUndo {
 
 Command::~Command() {}
 
+namespace {
+
+// The states each preset command gives back, kept beside the command: the command itself holds
+// only its algorithm and its setup.
+std::mutex g_statesLock;
+std::map<const VCUndoCommandPreset*, std::vector<double>> g_states;
+
+std::vector<double>& StatesOf(const VCUndoCommandPreset* command)
+{
+    std::lock_guard<std::mutex> lock(g_statesLock);
+    return g_states[command];
+}
+
+} // namespace
+
 VCUndoCommandPreset::VCUndoCommandPreset(const char* name, unsigned id, cALGORITHM* algorithm, EPluginSetup setup)
     : Command(name, id), m_algorithm(algorithm), m_setup(setup)
 {
+    std::vector<double>& states = StatesOf(this);
     if (algorithm != nullptr)
         for (const sCONTROL_PARAM& p : algorithm->m_params)
-            m_states.push_back(p.m_state[setup == eSetupB ? 1 : 0]);
+            states.push_back(p.m_state[setup == eSetupB ? 1 : 0]);
+}
+
+VCUndoCommandPreset::VCUndoCommandPreset(const VCUndoCommandPreset& other)
+    : Command(other), m_algorithm(other.m_algorithm), m_setup(other.m_setup)
+{
+    StatesOf(this) = other.GetStates();
+}
+
+VCUndoCommandPreset& VCUndoCommandPreset::operator=(const VCUndoCommandPreset& other)
+{
+    Command::operator=(other);
+    m_algorithm = other.m_algorithm;
+    m_setup = other.m_setup;
+    if (this != &other)
+        StatesOf(this) = other.GetStates();
+    return *this;
+}
+
+VCUndoCommandPreset::~VCUndoCommandPreset()
+{
+    std::lock_guard<std::mutex> lock(g_statesLock);
+    g_states.erase(this);
+}
+
+const std::vector<double>& VCUndoCommandPreset::GetStates() const
+{
+    return StatesOf(this);
 }
 
 bool VCUndoCommandPreset::IsSameType(const Command* other) const
@@ -25,7 +71,7 @@ bool VCUndoCommandPreset::operator==(const Command& other) const
 {
     const VCUndoCommandPreset* preset = dynamic_cast<const VCUndoCommandPreset*>(&other);
     return preset != nullptr && preset->m_algorithm == m_algorithm && preset->m_setup == m_setup &&
-           preset->m_states == m_states;
+           preset->GetStates() == GetStates();
 }
 
 void VCUndoCommandPreset::Execute()
@@ -34,19 +80,20 @@ void VCUndoCommandPreset::Execute()
         return;
     const EPluginSetup setup = m_setup == 1 ? eSetupB : eSetupA;
     const EPluginSetup active = m_algorithm->m_activeSetup;
-    const size_t count = std::min(m_states.size(), m_algorithm->m_params.size());
+    std::vector<double>& states = StatesOf(this);
+    const size_t count = std::min(states.size(), m_algorithm->m_params.size());
     for (size_t i = 0; i < count; ++i) {
         sCONTROL_PARAM& p = m_algorithm->m_params[i];
         const double now = p.m_state[setup];
-        if (now == m_states[i])
+        if (now == states[i])
             continue;
         if (setup == active) {
-            m_algorithm->UpdateParamState(static_cast<unsigned long>(i), m_states[i]);
+            m_algorithm->UpdateParamState(static_cast<unsigned long>(i), states[i]);
         } else {
-            p.m_state[setup] = m_states[i];
+            p.m_state[setup] = states[i];
             p.UpdateRealWorldFromState(setup);
         }
-        m_states[i] = now;
+        states[i] = now;
     }
 }
 
