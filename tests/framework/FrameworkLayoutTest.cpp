@@ -1,7 +1,7 @@
 // The framework's GUI classes as the program sees them in memory: each listed field where its class's
-// list puts it by this platform's rules, and each class's size. A plug-in built against these headers
-// runs against the framework library's own objects, so a field more or a field less moves what the
-// program reads.
+// list puts it by this platform's rules, each class's size, and each table's length. A plug-in built
+// against these headers runs against the framework library's own objects, so a field more, a field
+// less or a slot more moves what the program reads.
 #include <windows.h>
 
 #include <algorithm>
@@ -633,6 +633,125 @@ TEST(FrameworkLayout, StandardGuiBase)
         .Field(FIELD(G, m_dirtyRects), kVector).Field(FIELD(G, m_undoBefore), kVector)
         .Field(FIELD(G, m_buildTraces), Exactly<std::vector<std::string>>("a standard vector of strings"))
         .END(G);
+}
+
+// The tables' lengths.
+
+// Ends a probe's group of tables: its table comes last.
+struct Tail
+{
+    virtual void Mark() {}
+};
+
+// The platform lays the tables of a class's parts out one after another, each after the part's
+// offset from the whole object and the class's type record; the probe's tail part comes last.
+template <class T>
+struct Probe : T, Tail
+{
+    using T::T;
+};
+
+// How many entries each table of the class holds, its primary table's first.
+template <class T, class... A>
+std::vector<long> TableEntries(A&&... args)
+{
+    Probe<T> probe(std::forward<A>(args)...);
+    void* const* entries = *reinterpret_cast<void* const* const*>(&probe);
+    const void* type = &typeid(Probe<T>);
+    const intptr_t tail = reinterpret_cast<char*>(static_cast<Tail*>(&probe)) - reinterpret_cast<char*>(&probe);
+    std::vector<long> counts;
+    long start = 0;
+    for (long i = 1; i < 512; ++i) {
+        if (entries[i] != type)
+            continue;
+        counts.push_back(i - 1 - start);
+        start = i + 1;
+        if (reinterpret_cast<intptr_t>(entries[i - 1]) == -tail)
+            return counts;
+    }
+    ADD_FAILURE() << "no end to the tables of " << typeid(T).name();
+    return counts;
+}
+
+// A table as its class's list gives it: its slots, whether slot 0 is the destructor (held twice
+// here, for the complete and the deleting object), and the operations of the class that take
+// another part's slot (this platform repeats them at the primary table's end).
+struct Table
+{
+    long slots;
+    bool destructor;
+    long repeated;
+};
+
+const Table kDrawablePart{7, true, 0};
+const Table kHoverPart{1, true, 0};
+const Table kXmlablePart{3, true, 0};
+
+struct TableRow
+{
+    const char* cls;
+    std::vector<long> entries;
+    std::vector<Table> tables;
+};
+
+TEST(FrameworkLayout, EachTableHasTheSlotsItsListGivesAndNoMore)
+{
+    CGraphicManagerAbs gm;
+    auto container = smallplugin::Container();
+    // Each control: the primary table, then its drawable and hover parts'.
+    auto control = [](long slots, long repeated = 0) {
+        return std::vector<Table>{{slots, true, repeated}, kDrawablePart, kHoverPart};
+    };
+    const TableRow rows[] = {
+        {"CXMLable", TableEntries<CXMLable>(), {kXmlablePart}},
+        {"CDrawable", TableEntries<CDrawable>(), {kDrawablePart}},
+        {"CSelectable", TableEntries<CSelectable>(), {{7, true, 0}}},
+        {"CSelectableHome", TableEntries<CSelectableHome>(), {{9, true, 0}}},
+        {"VCMouseHover", TableEntries<VCMouseHover>(), {kHoverPart}},
+        {"CVOImage", TableEntries<CVOImage>(), {kXmlablePart}},
+        {"VCDispatcherWIN", TableEntries<VCDispatcherWIN>(), {{4, true, 0}}},
+        // The drawable part's SetDrawableRect is the text window's own.
+        {"VCStaticText", TableEntries<VCStaticText>(gm), {{4, true, 1}, kDrawablePart}},
+        {"VCSelectionTextWin", TableEntries<VCSelectionTextWin>(gm), {{4, true, 1}, kDrawablePart}},
+        {"cControl_X", TableEntries<cControl_X>(nullptr), control(47)},
+        {"CSlider_X", TableEntries<CSlider_X>(nullptr), control(48)},
+        {"CToggle_X", TableEntries<CToggle_X>(nullptr), control(47)},
+        {"CVuMeter_X", TableEntries<CVuMeter_X>(nullptr), control(47)},
+        {"CRadioButton_X", TableEntries<CRadioButton_X>(nullptr), control(47)},
+        {"CDigitDisplay_X", TableEntries<CDigitDisplay_X>(nullptr), control(47)},
+        {"CMarker_X", TableEntries<CMarker_X>(nullptr), control(49)},
+        {"CPopup_X", TableEntries<CPopup_X>(nullptr), control(50)},
+        {"X_CMultiField", TableEntries<X_CMultiField>(nullptr), control(47)},
+        {"CButton_X", TableEntries<CButton_X>(nullptr), control(47)},
+        {"CLRB_X", TableEntries<CLRB_X>(nullptr), control(47)},
+        // The timer part's tick is the control's own.
+        {"CIncDec", TableEntries<CIncDec>(nullptr), {{48, true, 1}, kDrawablePart, kHoverPart, {4, true, 0}}},
+        {"CScroller", TableEntries<CScroller>(nullptr), control(47)},
+        {"VCGraphData", TableEntries<VCGraphData>(), {{10, true, 0}, kXmlablePart}},
+        {"VCDrawGraph_LineStrip", TableEntries<VCDrawGraph_LineStrip>(), {{10, true, 0}, kXmlablePart}},
+        {"VCMarkerHome", TableEntries<VCMarkerHome>(), {{10, true, 0}}},
+        {"VCGraph", TableEntries<VCGraph>(nullptr), {{49, true, 0}, kDrawablePart, kHoverPart, {10, true, 0}}},
+        // The marker-home part's RequestGraphicRefresh is the zoomable graph's own.
+        {"VCZoomVerticesGraph", TableEntries<VCZoomVerticesGraph>(nullptr),
+         {{49, true, 1}, kDrawablePart, kHoverPart, {10, true, 0}}},
+        {"VCSystemBarListener", TableEntries<VCSystemBarListener>(), {{13, false, 0}}},
+        {"VCSystemBarBroadcaster", TableEntries<VCSystemBarBroadcaster>(), {{13, false, 0}}},
+        {"VCUndoManager", TableEntries<voUndo::VCUndoManager>(), {{17, true, 0}}},
+        {"VCUndoCommandPreset", TableEntries<voUndo::VCUndoCommandPreset>("preset", 1u, nullptr, eSetupA),
+         {{5, true, 0}}},
+        {"VCAlgorithmListener", TableEntries<VCAlgorithmListener>(), {{4, false, 0}}},
+        // The GUI's primary table has no destructor; the toolbar commands, its selectable home's
+        // BuildSelectableListSelf, its drawable's two SetRefresh and SetVisible(region), and the
+        // destructor of its other parts are its own.
+        {"CStandardGUI_X", TableEntries<CStandardGUI_X>(container.get()),
+         {{49, false, 13 + 1 + 3 + 2}, {13, false, 0}, {9, true, 0}, kXmlablePart, kDrawablePart}},
+    };
+    for (const TableRow& row : rows) {
+        std::vector<long> expected;
+        for (const Table& table : row.tables)
+            expected.push_back(table.slots + (table.destructor ? 1 : 0) + table.repeated);
+        EXPECT_EQ(expected, row.entries) << row.cls << "'s tables, the primary one first";
+    }
 }
 
 } // namespace
