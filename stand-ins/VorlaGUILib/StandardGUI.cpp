@@ -455,11 +455,10 @@ void CStandardGUI_X::DeactivateWindow()
     EndTracking(nullptr);
 }
 
+// The library keeps the host's hatch rectangle and draws no hatching.
 void CStandardGUI_X::InitHatch(const VURect<short>& rect)
 {
-    CDrawable::SetRefresh(m_hatchRect);
     m_hatchRect = rect;
-    CDrawable::SetRefresh(m_hatchRect);
 }
 
 void CStandardGUI_X::MoveHatch(const VCPoint<short>& where)
