@@ -2,10 +2,8 @@
 // redo stack, redoing moves it back. The preset command gives a setup back its states.
 #include "Undo.h"
 
-#include <map>
-#include <mutex>
-
 #include "Algorithm.h"
+#include "SideTable.h"
 
 namespace voUndo {
 
@@ -13,15 +11,12 @@ Command::~Command() {}
 
 namespace {
 
-// The states each preset command gives back, kept beside the command: the command itself holds
-// only its algorithm and its setup.
-std::mutex g_statesLock;
-std::map<const VCUndoCommandPreset*, std::vector<double>> g_states;
-
-std::vector<double>& StatesOf(const VCUndoCommandPreset* command)
+// The states each preset command gives back: the command itself holds only its algorithm and its
+// setup.
+voDesc::SideTable<VCUndoCommandPreset, std::vector<double>>& States()
 {
-    std::lock_guard<std::mutex> lock(g_statesLock);
-    return g_states[command];
+    static voDesc::SideTable<VCUndoCommandPreset, std::vector<double>> states;
+    return states;
 }
 
 } // namespace
@@ -29,7 +24,7 @@ std::vector<double>& StatesOf(const VCUndoCommandPreset* command)
 VCUndoCommandPreset::VCUndoCommandPreset(const char* name, unsigned id, cALGORITHM* algorithm, EPluginSetup setup)
     : Command(name, id), m_algorithm(algorithm), m_setup(setup)
 {
-    std::vector<double>& states = StatesOf(this);
+    std::vector<double>& states = States().Of(this);
     if (algorithm != nullptr)
         for (const sCONTROL_PARAM& p : algorithm->m_params)
             states.push_back(p.m_state[setup == eSetupB ? 1 : 0]);
@@ -38,7 +33,7 @@ VCUndoCommandPreset::VCUndoCommandPreset(const char* name, unsigned id, cALGORIT
 VCUndoCommandPreset::VCUndoCommandPreset(const VCUndoCommandPreset& other)
     : Command(other), m_algorithm(other.m_algorithm), m_setup(other.m_setup)
 {
-    StatesOf(this) = other.GetStates();
+    States().Copy(&other, this);
 }
 
 VCUndoCommandPreset& VCUndoCommandPreset::operator=(const VCUndoCommandPreset& other)
@@ -46,20 +41,18 @@ VCUndoCommandPreset& VCUndoCommandPreset::operator=(const VCUndoCommandPreset& o
     Command::operator=(other);
     m_algorithm = other.m_algorithm;
     m_setup = other.m_setup;
-    if (this != &other)
-        StatesOf(this) = other.GetStates();
+    States().Copy(&other, this);
     return *this;
 }
 
 VCUndoCommandPreset::~VCUndoCommandPreset()
 {
-    std::lock_guard<std::mutex> lock(g_statesLock);
-    g_states.erase(this);
+    States().Drop(this);
 }
 
 const std::vector<double>& VCUndoCommandPreset::GetStates() const
 {
-    return StatesOf(this);
+    return States().Of(this);
 }
 
 bool VCUndoCommandPreset::IsSameType(const Command* other) const
@@ -80,7 +73,7 @@ void VCUndoCommandPreset::Execute()
         return;
     const EPluginSetup setup = m_setup == 1 ? eSetupB : eSetupA;
     const EPluginSetup active = m_algorithm->m_activeSetup;
-    std::vector<double>& states = StatesOf(this);
+    std::vector<double>& states = States().Of(this);
     const size_t count = std::min(states.size(), m_algorithm->m_params.size());
     for (size_t i = 0; i < count; ++i) {
         sCONTROL_PARAM& p = m_algorithm->m_params[i];
