@@ -1,4 +1,4 @@
-// The framework's GUI classes as the program sees them in memory: each listed field where its class's
+// The framework's classes as the program sees them in memory: each listed field where its class's
 // list puts it by this platform's rules, each class's size, and each table's length. A plug-in built
 // against these headers runs against the framework library's own objects, so a field more, a field
 // less or a slot more moves what the program reads.
@@ -17,17 +17,25 @@
 
 #include <gtest/gtest.h>
 
+#include "Algorithm.h"
 #include "Control.h"
+#include "ControlParam.h"
 #include "Controls.h"
 #include "Graph.h"
 #include "GuiBase.h"
 #include "Menu.h"
+#include "MeterManager.h"
+#include "ParamExtension.h"
 #include "ParamRegistration.h"
+#include "PresetModel.h"
+#include "ProcessCode.h"
 #include "SmallPlugin.h"
 #include "StandardGUI.h"
 #include "StaticText.h"
 #include "SystemBar.h"
 #include "Undo.h"
+#include "VCFixedString.h"
+#include "voMIDI.h"
 #include "voXML.h"
 
 // offsetof is what the platform's compiler gives for these classes (single, non-virtual bases).
@@ -207,6 +215,166 @@ TEST(FrameworkLayout, ValueTypesAndTheXmlBase)
         .Field(FIELD(R, m_valueWin), Exactly<VCStaticText*>("the value window"))
         .Field(FIELD(R, m_imageWin), Exactly<VCStaticText*>("a fourth window"))
         .END(R);
+}
+
+// The small value types, the XML wrapper, the parameter model's records, the algorithm's
+// records, the preset model and the meter manager.
+
+// The fields a subclass may name.
+struct OpenParser : expatpp
+{
+    static void Pin()
+    {
+        Layout("expatpp").Table().Field(FIELD(OpenParser, m_parser), k64).END(expatpp);
+    }
+};
+
+struct OpenMeter : VCParamExtensionMeterWithClip
+{
+    static void Pin()
+    {
+        typedef OpenMeter M;
+        const Shape extension = Layout("VCParamExtension").Base(BASE(VCParamExtension, CXMLable), XmlableShape())
+                                    .Field(FIELD(M, m_data), k64).END(VCParamExtension);
+        const Shape meter =
+            Layout("VCParamExtensionMeter").Base(BASE(VCParamExtensionMeter, VCParamExtension), extension)
+                .Field(FIELD(M, m_orientation), k32).Field(FIELD(M, m_meterType), k32)
+                .Field(FIELD(M, m_holdsPeak), kByte).Field(FIELD(M, m_hasClip), Exactly<bool>("the clipping flag"))
+                .Field(FIELD(M, m_value), k64).Field(FIELD(M, m_peak), k64).Field(FIELD(M, m_clipCount), k64)
+                .Field(FIELD(M, m_resetMeterState), Exactly<bool>("the reset flag"))
+                .Field(FIELD(M, m_readResetNative), k64).Field(FIELD(M, m_readResetDSP), k64)
+                .Field(FIELD(M, m_refresh), Exactly<bool>("the refresh flag")).Field(FIELD(M, m_stateOffset), k32)
+                // nine 64-bit fields, the second the gain multiplier
+                .Field(FIELD(M, m_lastLevel), k64).Field(FIELD(M, m_gainMultiplier), kDouble)
+                .Field(FIELD(M, m_minimum), k64).Field(FIELD(M, m_maximum), k64).Field(FIELD(M, m_clipLevel), k64)
+                .Field(FIELD(M, m_fallPerRead), k64).Field(FIELD(M, m_reserved1), k64)
+                .Field(FIELD(M, m_reserved2), k64).Field(FIELD(M, m_reserved3), k64).END(VCParamExtensionMeter);
+        Layout("VCParamExtensionMeterWithClip").Base(BASE(VCParamExtensionMeterWithClip, VCParamExtensionMeter), meter)
+            .Field(FIELD(M, m_lastClipLevel), k64).Field(FIELD(M, m_reserved), k64).END(VCParamExtensionMeterWithClip);
+        Layout("VCParamExtensionAttenuationMeter")
+            .Base(BASE(VCParamExtensionAttenuationMeter, VCParamExtensionMeter), meter)
+            .END(VCParamExtensionAttenuationMeter);
+    }
+};
+
+TEST(FrameworkLayout, ValueTypesXmlParametersAlgorithmPresetsAndMeters)
+{
+    Layout("VCFourCC").Field(FIELD(VCFourCC, value), k32).END(VCFourCC);
+    Layout("UMicroseconds").Field(FIELD(UMicroseconds, count), k64).END(UMicroseconds);
+    // Its one field, the error code, is its own to keep.
+    EXPECT_EQ(2 * sizeof(void*), sizeof(VUValidatable));
+    typedef VCFixedString<63> S63;
+    Layout("VCFixedString<63>").Field(FIELD(S63, begin), k64).Field(FIELD(S63, limit), k64)
+                           .Field(FIELD(S63, end), k64).Field(FIELD(S63, buffer), kByte, 64).END(S63);
+    typedef VCFixedString<127> S127;
+    Layout("VCFixedString<127>").Field(FIELD(S127, begin), k64).Field(FIELD(S127, limit), k64)
+                            .Field(FIELD(S127, end), k64).Field(FIELD(S127, buffer), kByte, 128).END(S127);
+    Layout("VCFixedStringPair<63,127>").Field(FIELD(VCAttribute, name), Exactly<S63>("the name"))
+        .Field(FIELD(VCAttribute, value), Exactly<S127>("the value")).END(VCAttribute);
+    EXPECT_EQ(3 * sizeof(int32_t), sizeof(TRanged<long>));
+    Layout("VorlaComplex").Field(FIELD(VorlaComplex, re), kDouble).Field(FIELD(VorlaComplex, im), kDouble)
+        .END(VorlaComplex);
+    Layout("PDoubleWithPrecision").Field(FIELD(PDoubleWithPrecision, value), kDouble)
+        .Field(FIELD(PDoubleWithPrecision, precision), k32).END(PDoubleWithPrecision);
+    typedef voThread::ThreadMutexInited T;
+    Layout("ThreadMutexInited").Field(FIELD(T, handle), k64).END(T);
+
+    OpenParser::Pin();
+
+    Layout("sSCALE_INFO").Field(FIELD(sSCALE_INFO, m_minimum), k64).Field(FIELD(sSCALE_INFO, m_maximum), k64)
+        .Field(FIELD(sSCALE_INFO, m_resolution), k64).Field(FIELD(sSCALE_INFO, m_step), k64)
+        .Field(FIELD(sSCALE_INFO, m_lastState), k64)
+        .Field(FIELD(sSCALE_INFO, m_userStates), Exactly<std::vector<double>>("a standard vector of doubles"))
+        .Field(FIELD(sSCALE_INFO, m_userValues), Exactly<std::vector<double>>("a standard vector of doubles"))
+        .END(sSCALE_INFO);
+    EXPECT_EQ(sizeof(uint32_t), sizeof(TBitVector<unsigned long>));
+    OpenMeter::Pin();
+
+    typedef CVorlaInfo I;
+    Layout("CVorlaInfo").Base(BASE(I, CXMLable), XmlableShape()).Field(FIELD(I, m_apiVersion), k64)
+        .Field(FIELD(I, m_internalVersion), k64)
+        .Field(FIELD(I, m_companyInfo), Exactly<std::vector<std::string>>("a standard vector of strings"))
+        .Field(FIELD(I, m_algType), k64).Field(FIELD(I, m_fileName), kString).Field(FIELD(I, m_dynamicLibName), kString)
+        .Field(FIELD(I, m_pluginName), kString).Field(FIELD(I, m_algName), kString).END(I);
+    typedef CProcCodeDesc D;
+    Layout("CProcCodeDesc").Table().Field(FIELD(D, m_resType), Exactly<VCFourCC>("the resource type"))
+        .Field(FIELD(D, m_resID), k16).Field(FIELD(D, m_processFuncName), kByte, 64)
+        .Field(FIELD(D, m_processorFamily), k32).Field(FIELD(D, m_internalX), k32).Field(FIELD(D, m_internalY), k32)
+        .Field(FIELD(D, m_internalP), k32).Field(FIELD(D, m_maxSampleRate), k32).Field(FIELD(D, m_totalInputs), k32)
+        .Field(FIELD(D, m_sideChainInputs), k32).Field(FIELD(D, m_outputs), k32)
+        .Field(FIELD(D, m_externBuffDescs), Exactly<std::vector<D::SExternBuffDesc>>("buffer descriptions"))
+        .Field(FIELD(D, m_cyclesList), Exactly<std::vector<int32_t>>("cycle counts")).Field(FIELD(D, m_idleResID), k16)
+        .Field(FIELD(D, m_idleInternalP), k32).Field(FIELD(D, m_midiInput), Exactly<bool>("the MIDI-input flag"))
+        .Field(FIELD(D, m_nsParams), Exactly<D::CNSParamDesc>("the native-processing parameters")).END(D);
+    typedef CProcessCodeManager C;
+    Layout("CProcessCodeManager").Base(BASE(C, CXMLable), XmlableShape()).Field(FIELD(C, m_descs), kVector)
+        .Field(FIELD(C, m_resBase), k16).END(C);
+    Layout("SProcessorSpec").Field(FIELD(SProcessorSpec, value), k64).END(SProcessorSpec);
+    typedef voMIDI::VorlaMidiEvent E;
+    Layout("VorlaMidiEvent").Table().Field(FIELD(E, m_port), k32).Field(FIELD(E, m_timeStamp), k32)
+        .Field(FIELD(E, m_type), k32).Field(FIELD(E, m_channel), k32).Field(FIELD(E, m_data), kByte, 4).END(E);
+    Layout("CPublicAlg").Field(FIELD(CPublicAlg, m_algorithm), Exactly<cALGORITHM*>("the algorithm")).END(CPublicAlg);
+
+    const Kind path = Exactly<voFM::VCStPath>("a VCStPath");
+    typedef CPresetInfo P;
+    Layout("CPresetInfo").Further().Field(FIELD(P, m_payloads), Exactly<std::vector<sPresetData*>>("payloads"))
+            .Field(FIELD(P, m_name), kString).Field(FIELD(P, m_flags), k32).Field(FIELD(P, m_presetVersion), kString)
+            .Field(FIELD(P, m_groupType), kString).Field(FIELD(P, m_pluginName), kString)
+            .Field(FIELD(P, m_pluginVersion), kString).Field(FIELD(P, m_info), kString)
+            .Field(FIELD(P, m_activeSetup), kString).Field(FIELD(P, m_index), k32)
+            .Field(FIELD(P, m_genericType), Exactly<VCFourCC>("the generic type")).Field(FIELD(P, m_chosenMenuItemType), k32)
+            .Field(FIELD(P, m_resourceType), Exactly<VCFourCC>("the resource type")).Field(FIELD(P, m_resID), k16).END(P);
+    typedef sPresetData A;
+    Layout("sPresetData").Field(FIELD(A, m_setup), k32).Field(FIELD(A, m_version), k32)
+        .Field(FIELD(A, m_pluginSpecific), Exactly<std::vector<sPluginSpecific*>>("plug-in-specific blocks"))
+        .Field(FIELD(A, m_pluginSpecificXML), Exactly<voXML::CXMLElement>("the plug-in-specific XML"))
+        .Field(FIELD(A, m_numParameters), k32).Field(FIELD(A, m_valueIndices), kVector)
+        .Field(FIELD(A, m_values), Exactly<std::vector<double>>("the values"))
+        .Field(FIELD(A, m_absent), Exactly<std::vector<uint32_t>>("the marks"))
+        .Field(FIELD(A, m_controlData), Exactly<std::vector<sPresetControlData>>("the control data"))
+        .Field(FIELD(A, m_valueType), kString).Field(FIELD(A, m_reserved), k32)
+        .Field(FIELD(A, m_owner), Exactly<CPresetInfo*>("the owner")).END(A);
+    Layout("sPresetControlData").Field(FIELD(sPresetControlData, m_name), kString)
+        .Field(FIELD(sPresetControlData, m_control), k32).Field(FIELD(sPresetControlData, m_value), k32)
+        .Field(FIELD(sPresetControlData, m_flags), k32).END(sPresetControlData);
+    Layout("CPresetsFileInfo").Further().Field(FIELD(CPresetsFileInfo, m_path), path)
+        .Field(FIELD(CPresetsFileInfo, m_name), kString).END(CPresetsFileInfo);
+    Layout("SPresetGroupDesc").Field(FIELD(SPresetGroupDesc, path), path).Field(FIELD(SPresetGroupDesc, name), kString)
+        .Field(FIELD(SPresetGroupDesc, files), kVector).Field(FIELD(SPresetGroupDesc, presets), kVector)
+        .END(SPresetGroupDesc);
+    typedef VCDynamicFactoryPreset F;
+    Layout("VCDynamicFactoryPreset").Field(FIELD(F, path), path).Field(FIELD(F, kind), k32).Field(FIELD(F, name), kString)
+        .Field(FIELD(F, group), kString).Field(FIELD(F, index), k32).Field(FIELD(F, flags), k32).END(F);
+    typedef CPresetsManager::VCDynamicFactoryPresetsJustInTime J;
+    Layout("VCDynamicFactoryPresetsJustInTime").Field(FIELD(J, m_scanned), Exactly<bool>("a flag"))
+        .Field(FIELD(J, m_groups), Exactly<std::vector<SPresetGroupDesc>>("the groups"))
+        .Field(FIELD(J, m_presets), Exactly<std::vector<VCDynamicFactoryPreset>>("the presets")).END(J);
+    typedef CPresetsManager M;
+    const Kind file = Exactly<CPresetsFileInfo>("a CPresetsFileInfo");
+    Layout("CPresetsManager").Table().Field(FIELD(M, m_currentSetup), k32)
+        .Field(FIELD(M, m_currentPresets), Exactly<CPresetInfo>("a CPresetInfo"), 2).Field(FIELD(M, m_userFile), file)
+        .Field(FIELD(M, m_lastLoadedFile), file).Field(FIELD(M, m_lastSavedFile), file)
+        .Field(FIELD(M, m_factoryPresets), kVector).Field(FIELD(M, m_userPresets), kVector).Field(FIELD(M, m_menus), kVector)
+        .Field(FIELD(M, m_dynamicFactoryPresets), Exactly<J>("the dynamic factory presets"))
+        .Field(FIELD(M, m_reserved), k64).Field(FIELD(M, m_defaultPresetFile), file).END(M);
+    Layout("CMenuItem").Field(FIELD(CMenuItem, m_text), kString).Field(FIELD(CMenuItem, m_command), k32)
+        .Field(FIELD(CMenuItem, m_data), k64).Field(FIELD(CMenuItem, m_type), k32).END(CMenuItem);
+    typedef CMenuDescription N;
+    Layout("CMenuDescription").Field(FIELD(N, m_title), kString).Field(FIELD(N, m_id), k16).Field(FIELD(N, m_data), k64)
+        .Field(FIELD(N, m_items), Exactly<std::vector<CMenuItem>>("the items")).Field(FIELD(N, m_menu), k64).END(N);
+
+    typedef VCMeterManager::sMeter R;
+    Layout("VCMeterManager::sMeter").Field(FIELD(R, meter), Exactly<VCParamExtensionMeter*>("the meter"))
+        .Field(FIELD(R, index), k32).Further().END(R);
+    typedef VCMeterManager G;
+    // The second of the two 64-bit fields of the library's holds a flag.
+    Layout("VCMeterManager").Field(FIELD(G, m_records), Exactly<std::vector<R>>("the records"))
+        .Field(FIELD(G, m_autoTrim), kDouble).Field(FIELD(G, m_listener), k64).Field(FIELD(G, m_readResets), kByte)
+        .END(G);
+    struct Listener : VCMeterManager::Listener
+    {
+    };
+    Layout("VCMeterManager::Listener").Table().END(Listener);
 }
 
 // The GUI's base records.
@@ -702,8 +870,19 @@ TEST(FrameworkLayout, EachTableHasTheSlotsItsListGivesAndNoMore)
     auto control = [](long slots, long repeated = 0) {
         return std::vector<Table>{{slots, true, repeated}, kDrawablePart, kHoverPart};
     };
+    cALGORITHM algorithm(smallplugin::Component(), container.get());
     const TableRow rows[] = {
+        {"VUValidatable", TableEntries<VUValidatable>(), {{2, true, 0}}},
         {"CXMLable", TableEntries<CXMLable>(), {kXmlablePart}},
+        {"expatpp", TableEntries<expatpp>(), {{8, true, 0}}},
+        {"VCParamExtensionMeter", TableEntries<VCParamExtensionMeter>(), {{14, true, 0}}},
+        {"VCParamExtensionMeterWithClip", TableEntries<VCParamExtensionMeterWithClip>(), {{14, true, 0}}},
+        {"VCParamExtensionAttenuationMeter", TableEntries<VCParamExtensionAttenuationMeter>(), {{14, true, 0}}},
+        // The meter listener's destructor is its last slot.
+        {"VCMeterManager::Listener", TableEntries<VCMeterManager::Listener>(), {{4, true, 0}}},
+        // The meter listener part's UpdateMeterDisplay is the algorithm base's own.
+        {"cALGORITHM", TableEntries<cALGORITHM>(smallplugin::Component(), container.get()), {{69, true, 1}, {4, true, 0}}},
+        {"CPresetsManager", TableEntries<CPresetsManager>(CPublicAlg(&algorithm)), {{24, true, 0}}},
         {"CDrawable", TableEntries<CDrawable>(), {kDrawablePart}},
         {"CSelectable", TableEntries<CSelectable>(), {{7, true, 0}}},
         {"CSelectableHome", TableEntries<CSelectableHome>(), {{9, true, 0}}},
