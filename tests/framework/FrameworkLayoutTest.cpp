@@ -174,15 +174,6 @@ size_t BaseOffset()
 
 // Value types and the XML base.
 
-const Shape& RectShape()
-{
-    typedef VURect<short> R;
-    static const Shape shape =
-        Layout("VURect<short>").Field(FIELD(R, top), k16).Field(FIELD(R, left), k16).Field(FIELD(R, bottom), k16)
-            .Field(FIELD(R, right), k16).END(R);
-    return shape;
-}
-
 const Shape& XmlableShape()
 {
     static const Shape shape = Layout("CXMLable").Table().END(CXMLable);
@@ -191,7 +182,9 @@ const Shape& XmlableShape()
 
 TEST(FrameworkLayout, ValueTypesAndTheXmlBase)
 {
-    RectShape();
+    typedef VURect<short> S;
+    Layout("VURect<short>").Field(FIELD(S, top), k16).Field(FIELD(S, left), k16).Field(FIELD(S, bottom), k16)
+        .Field(FIELD(S, right), k16).END(S);
     typedef VURect<double> D;
     Layout("VURect<double>").Field(FIELD(D, top), kDouble).Field(FIELD(D, left), kDouble)
         .Field(FIELD(D, bottom), kDouble).Field(FIELD(D, right), kDouble).END(D);
@@ -265,10 +258,10 @@ TEST(FrameworkLayout, ValueTypesXmlParametersAlgorithmPresetsAndMeters)
     EXPECT_EQ(2 * sizeof(void*), sizeof(VUValidatable));
     typedef VCFixedString<63> S63;
     Layout("VCFixedString<63>").Field(FIELD(S63, begin), k64).Field(FIELD(S63, limit), k64)
-                           .Field(FIELD(S63, end), k64).Field(FIELD(S63, buffer), kByte, 64).END(S63);
+        .Field(FIELD(S63, end), k64).Field(FIELD(S63, buffer), kByte, 64).END(S63);
     typedef VCFixedString<127> S127;
     Layout("VCFixedString<127>").Field(FIELD(S127, begin), k64).Field(FIELD(S127, limit), k64)
-                            .Field(FIELD(S127, end), k64).Field(FIELD(S127, buffer), kByte, 128).END(S127);
+        .Field(FIELD(S127, end), k64).Field(FIELD(S127, buffer), kByte, 128).END(S127);
     Layout("VCFixedStringPair<63,127>").Field(FIELD(VCAttribute, name), Exactly<S63>("the name"))
         .Field(FIELD(VCAttribute, value), Exactly<S127>("the value")).END(VCAttribute);
     EXPECT_EQ(3 * sizeof(int32_t), sizeof(TRanged<long>));
@@ -318,12 +311,12 @@ TEST(FrameworkLayout, ValueTypesXmlParametersAlgorithmPresetsAndMeters)
     const Kind path = Exactly<voFM::VCStPath>("a VCStPath");
     typedef CPresetInfo P;
     Layout("CPresetInfo").Further().Field(FIELD(P, m_payloads), Exactly<std::vector<sPresetData*>>("payloads"))
-            .Field(FIELD(P, m_name), kString).Field(FIELD(P, m_flags), k32).Field(FIELD(P, m_presetVersion), kString)
-            .Field(FIELD(P, m_groupType), kString).Field(FIELD(P, m_pluginName), kString)
-            .Field(FIELD(P, m_pluginVersion), kString).Field(FIELD(P, m_info), kString)
-            .Field(FIELD(P, m_activeSetup), kString).Field(FIELD(P, m_index), k32)
-            .Field(FIELD(P, m_genericType), Exactly<VCFourCC>("the generic type")).Field(FIELD(P, m_chosenMenuItemType), k32)
-            .Field(FIELD(P, m_resourceType), Exactly<VCFourCC>("the resource type")).Field(FIELD(P, m_resID), k16).END(P);
+        .Field(FIELD(P, m_name), kString).Field(FIELD(P, m_flags), k32).Field(FIELD(P, m_presetVersion), kString)
+        .Field(FIELD(P, m_groupType), kString).Field(FIELD(P, m_pluginName), kString)
+        .Field(FIELD(P, m_pluginVersion), kString).Field(FIELD(P, m_info), kString)
+        .Field(FIELD(P, m_activeSetup), kString).Field(FIELD(P, m_index), k32)
+        .Field(FIELD(P, m_genericType), Exactly<VCFourCC>("the generic type")).Field(FIELD(P, m_chosenMenuItemType), k32)
+        .Field(FIELD(P, m_resourceType), Exactly<VCFourCC>("the resource type")).Field(FIELD(P, m_resID), k16).END(P);
     typedef sPresetData A;
     Layout("sPresetData").Field(FIELD(A, m_setup), k32).Field(FIELD(A, m_version), k32)
         .Field(FIELD(A, m_pluginSpecific), Exactly<std::vector<sPluginSpecific*>>("plug-in-specific blocks"))
@@ -403,40 +396,8 @@ const Shape& HoverShape()
     return shape;
 }
 
-const Shape& ImageShape()
-{
-    static const Shape shape = Layout("CVOImage").Base(BASE(CVOImage, CXMLable), XmlableShape())
-                                   .Field(FIELD(CVOImage, m_resID), k16).Field(FIELD(CVOImage, m_bounds), kRect)
-                                   .Field(FIELD(CVOImage, m_position), kPoint).Field(FIELD(CVOImage, m_imageRef), k64)
-                                   .END(CVOImage);
-    return shape;
-}
 
-const Shape& FontShape()
-{
-    static const Shape shape = Layout("VCFontInfo").Table().Field(FIELD(VCFontInfo, m_size), k64)
-                                   .Field(FIELD(VCFontInfo, m_name), kString).Field(FIELD(VCFontInfo, m_weight), k32)
-                                   .Field(FIELD(VCFontInfo, m_style), k32).END(VCFontInfo);
-    return shape;
-}
 
-const Shape& EventShape()
-{
-    typedef VCEventData E;
-    static const Shape shape =
-        Layout("VCEventData").Field(FIELD(E, m_whereH), k16).Field(FIELD(E, m_whereV), k16)
-            .Field(FIELD(E, m_wheelDelta), k16).Field(FIELD(E, m_clickCount), k16).Field(FIELD(E, m_controlID), k16)
-            .Field(FIELD(E, m_command), k16)
-            .Field(FIELD(E, m_keyCode), k32).Field(FIELD(E, m_character), k32).Field(FIELD(E, m_time), k32)
-            .Field(FIELD(E, m_screenH), k32).Field(FIELD(E, m_screenV), k32).Field(FIELD(E, m_repeatCount), k32)
-            .Field(FIELD(E, m_mouseButtons), kByte, kMouseButtonCount).Field(FIELD(E, m_shift), kByte)
-            .Field(FIELD(E, m_control), kByte).Field(FIELD(E, m_alt), kByte).Field(FIELD(E, m_repeat), kByte)
-            .Field(FIELD(E, m_capsLock), kByte)
-            .Field(FIELD(E, m_eventType), k32).Field(FIELD(E, m_userData), k64)
-            .Field(FIELD(E, m_systemMsg), Exactly<VCEventMessage>("the system message"))
-            .Field(FIELD(E, m_modalWindowOnMouseDown), kByte).Field(FIELD(E, m_reserved), k64).END(E);
-    return shape;
-}
 
 const Shape& StaticTextShape()
 {
@@ -458,7 +419,10 @@ TEST(FrameworkLayout, GuiBaseRecords)
     Layout("CSelectableHome").Base(BASE(CSelectableHome, CSelectable), SelectableShape()).Further()
         .END(CSelectableHome);
     HoverShape();
-    ImageShape();
+    Layout("CVOImage").Base(BASE(CVOImage, CXMLable), XmlableShape())
+        .Field(FIELD(CVOImage, m_resID), k16).Field(FIELD(CVOImage, m_bounds), kRect)
+        .Field(FIELD(CVOImage, m_position), kPoint).Field(FIELD(CVOImage, m_imageRef), k64)
+        .END(CVOImage);
     Layout("CVOImageContainer").Field(FIELD(CVOImageContainer, m_images), Exactly<std::vector<CVOImage>>("images"))
         .END(CVOImageContainer);
     const Shape image = Layout("VCImage").Table().Field(FIELD(VCImage, m_width), k32)
@@ -466,7 +430,9 @@ TEST(FrameworkLayout, GuiBaseRecords)
     Layout("ImageData").Base(BASE(ImageData, VCImage), image).Field(FIELD(ImageData, m_pixels), k64)
         .Field(FIELD(ImageData, m_module), k64).Field(FIELD(ImageData, m_resID), k64)
         .Field(FIELD(ImageData, m_opaque), k64).END(ImageData);
-    FontShape();
+    Layout("VCFontInfo").Table().Field(FIELD(VCFontInfo, m_size), k64)
+        .Field(FIELD(VCFontInfo, m_name), kString).Field(FIELD(VCFontInfo, m_weight), k32)
+        .Field(FIELD(VCFontInfo, m_style), k32).END(VCFontInfo);
     typedef CGraphicManagerAbs G;
     Layout("CGraphicManagerAbs").Field(FIELD(G, m_surface), k64)
         .Field(FIELD(G, m_window), Exactly<const VCWindow*>("the window"))
@@ -478,7 +444,18 @@ TEST(FrameworkLayout, GuiBaseRecords)
         .Field(FIELD(W, m_bounds), kRect).Field(FIELD(W, m_userData), k64).Field(FIELD(W, m_reserved1), k64)
         .Field(FIELD(W, m_styles), k32).Field(FIELD(W, m_exStyles), k32).Field(FIELD(W, m_reserved2), k64).END(W);
     Layout("VCEventMessage").Field(FIELD(VCEventMessage, m_message), k64).END(VCEventMessage);
-    EventShape();
+    typedef VCEventData E;
+    Layout("VCEventData").Field(FIELD(E, m_whereH), k16).Field(FIELD(E, m_whereV), k16)
+        .Field(FIELD(E, m_wheelDelta), k16).Field(FIELD(E, m_clickCount), k16).Field(FIELD(E, m_controlID), k16)
+        .Field(FIELD(E, m_command), k16)
+        .Field(FIELD(E, m_keyCode), k32).Field(FIELD(E, m_character), k32).Field(FIELD(E, m_time), k32)
+        .Field(FIELD(E, m_screenH), k32).Field(FIELD(E, m_screenV), k32).Field(FIELD(E, m_repeatCount), k32)
+        .Field(FIELD(E, m_mouseButtons), kByte, kMouseButtonCount).Field(FIELD(E, m_shift), kByte)
+        .Field(FIELD(E, m_control), kByte).Field(FIELD(E, m_alt), kByte).Field(FIELD(E, m_repeat), kByte)
+        .Field(FIELD(E, m_capsLock), kByte)
+        .Field(FIELD(E, m_eventType), k32).Field(FIELD(E, m_userData), k64)
+        .Field(FIELD(E, m_systemMsg), Exactly<VCEventMessage>("the system message"))
+        .Field(FIELD(E, m_modalWindowOnMouseDown), kByte).Field(FIELD(E, m_reserved), k64).END(E);
     typedef VCDispatcherAbs D;
     const Shape dispatcher =
         Layout("VCDispatcherAbs").Table().Field(FIELD(D, m_event), Exactly<VCEventData>("the event"))
