@@ -7,7 +7,6 @@ namespace {
 
 constexpr DWORD kStartTimeoutMs = 20000;
 constexpr DWORD kStopTimeoutMs = 10000;
-constexpr UINT kKilledExitCode = 9;
 
 std::string PeerPath()
 {
@@ -104,12 +103,11 @@ bool CPeerProcess::Kill()
 {
     if (!m_process)
         return false;
-    UniqueHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, GetProcessId(m_process.get())));
-    const bool killed = process && TerminateProcess(process.get(), kKilledExitCode) &&
-                        WaitForSingleObject(process.get(), kStopTimeoutMs) == WAIT_OBJECT_0;
+    TerminateProcess(m_process.get(), 1);
+    const bool gone = WaitForSingleObject(m_process.get(), kStopTimeoutMs) == WAIT_OBJECT_0;
     m_process.reset();
     m_stopEvent.reset();
-    return killed;
+    return gone;
 }
 
 bool CPeerProcess::IsRunning() const
