@@ -58,6 +58,14 @@ LRESULT CALLBACK GuiWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
+// The image, drawn at its place, leaves no pixel of the area that shows what lay under it.
+bool CoversOpaquely(const CVOImage& image, const VURect<short>& area)
+{
+    const ImageData* data = static_cast<const ImageData*>(image.GetImageRef());
+    return data != nullptr && voGui::ImagePixels(data) != nullptr && data->m_opaque != 0 && area.left >= 0 &&
+           area.top >= 0 && area.right <= data->m_width && area.bottom <= data->m_height;
+}
+
 } // namespace
 
 void CStandardGUI_X::SetWindow(VCWindow& window)
@@ -212,18 +220,20 @@ void CStandardGUI_X::Redraw(const VURect<short>& requested)
     if (area.IsEmpty())
         return;
     m_GM->SetClipRect(area);
-    if (m_background.IsValid() && m_GM->LoadTexture(m_background)) {
+    const bool background = m_background.IsValid() && m_GM->LoadTexture(m_background);
+    if (!background || !CoversOpaquely(m_background, area))
         m_GM->FillRect(area, VCRGBAColor(0, 0, 0));
+    if (background)
         m_GM->DrawImagePart(m_background, area, area.TopLeft());
-    } else {
-        m_GM->FillRect(area, VCRGBAColor(0, 0, 0));
-    }
-    // In description order; a graph's markers are drawn by their graph.
+    // In description order; a graph's markers are drawn by their graph. The class tests come
+    // last: they cost more than the others, and most controls lie outside the area.
     for (cControl_X* control : m_controls) {
-        if (control->IsHidden() || IsMarkerOfAGraph(control))
+        if (control->IsHidden())
             continue;
-        if (Intersects(control->GetBounds(), area) ||
-            (dynamic_cast<VCGraph*>(control) != nullptr && control->NeedRefresh()))
+        if (!Intersects(control->GetBounds(), area) &&
+            !(control->NeedRefresh() && dynamic_cast<VCGraph*>(control) != nullptr))
+            continue;
+        if (!IsMarkerOfAGraph(control))
             control->Draw(*m_GM);
     }
     if (m_dragSelecting != 0)
