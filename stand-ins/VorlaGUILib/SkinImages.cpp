@@ -71,19 +71,46 @@ bool ReadPngSize(const void* bytes, DWORD size, UINT& width, UINT& height)
     return width > 0 && height > 0 && width <= 32767 && height <= 32767;
 }
 
+// The imaging component's class objects, got once per process (under the cache's lock): the
+// factory and each PNG decoder are made through them, where CoCreateInstance would look the class
+// up in the registry every time, and a decoder made from a stream is found by asking every decoder
+// registered. The module that serves one stays loaded while the process lives, whatever the
+// threads' COM does meanwhile.
+IClassFactory* ClassObject(REFCLSID id)
+{
+    IClassFactory* object = nullptr;
+    if (FAILED(CoGetClassObject(id, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                                reinterpret_cast<void**>(&object))))
+        return nullptr;
+    // Its table of operations lies in that module.
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       *reinterpret_cast<LPCWSTR*>(object), &module);
+    return object;
+}
+
+IClassFactory* g_factoryClass = nullptr;
+IClassFactory* g_pngDecoderClass = nullptr;
+
 bool Decode(const void* bytes, DWORD size, CachedImage& image)
 {
     ComScope com;
+    if (g_factoryClass == nullptr)
+        g_factoryClass = ClassObject(CLSID_WICImagingFactory);
+    if (g_pngDecoderClass == nullptr)
+        g_pngDecoderClass = ClassObject(CLSID_WICPngDecoder);
+    if (g_factoryClass == nullptr || g_pngDecoderClass == nullptr)
+        return false;
     Released<IWICImagingFactory> factory;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                reinterpret_cast<void**>(&factory))))
+    if (FAILED(g_factoryClass->CreateInstance(nullptr, IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))))
         return false;
     Released<IWICStream> stream;
     if (FAILED(factory->CreateStream(&stream)) ||
         FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(bytes)), size)))
         return false;
     Released<IWICBitmapDecoder> decoder;
-    if (FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, &decoder)))
+    if (FAILED(g_pngDecoderClass->CreateInstance(nullptr, IID_IWICBitmapDecoder, reinterpret_cast<void**>(&decoder))) ||
+        FAILED(decoder->Initialize(stream.p, WICDecodeMetadataCacheOnDemand)))
         return false;
     Released<IWICBitmapFrameDecode> frame;
     if (FAILED(decoder->GetFrame(0, &frame)))
@@ -107,21 +134,19 @@ bool Decode(const void* bytes, DWORD size, CachedImage& image)
     const UINT stride = width * 4;
     if (FAILED(converted->CopyPixels(nullptr, stride, stride * height, reinterpret_cast<BYTE*>(image.pixels.data()))))
         return false;
-    if (straight)
-        for (uint32_t& pixel : image.pixels) {
-            const uint32_t a = pixel >> 24;
-            if (a == 255)
-                continue;
-            auto times = [a](uint32_t c) { return c * a / 255; };
-            pixel = (a << 24) | (times((pixel >> 16) & 0xFF) << 16) | (times((pixel >> 8) & 0xFF) << 8) | times(pixel & 0xFF);
-        }
-    image.data.m_pixels = image.pixels.data();
+    // One pass: premultiplied where the alpha is straight, and whether every pixel is opaque.
     bool opaque = true;
-    for (uint32_t pixel : image.pixels)
-        if ((pixel >> 24) != 0xFF) {
-            opaque = false;
-            break;
-        }
+    for (uint32_t& pixel : image.pixels) {
+        const uint32_t a = pixel >> 24;
+        if (a == 255)
+            continue;
+        opaque = false;
+        if (!straight)
+            continue;
+        auto times = [a](uint32_t c) { return c * a / 255; };
+        pixel = (a << 24) | (times((pixel >> 16) & 0xFF) << 16) | (times((pixel >> 8) & 0xFF) << 8) | times(pixel & 0xFF);
+    }
+    image.data.m_pixels = image.pixels.data();
     image.data.m_opaque = opaque ? 1 : 0;
     return true;
 }
