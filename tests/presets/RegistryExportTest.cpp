@@ -285,19 +285,55 @@ TEST(ParsePresetSets, TextWithoutRegistryLinesGoesToTheMultiFormatLoader)
     EXPECT_EQ(2u, sets.size());
 }
 
+// The text as registry editors save it: UTF-16 with its byte-order mark, or UTF-8 with one.
+Bytes Utf16File(const std::string& text)
+{
+    Bytes bytes = {0xFF, 0xFE};
+    for (char c : text)
+        bytes.insert(bytes.end(), {static_cast<uint8_t>(c), 0});
+    return bytes;
+}
+
+Bytes Utf8File(const std::string& text)
+{
+    Bytes bytes = {0xEF, 0xBB, 0xBF};
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return bytes;
+}
+
 TEST(ParsePresetSets, FromAFile)
 {
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "oxil-registry-export-test.reg";
     const std::string text = kAudioDefaults + ExportedBinaryValue("DefaultPreset1", TaggedImageOf(DefaultSet()));
-    ASSERT_TRUE(WriteWholeFile(path.string().c_str(), reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-    PresetSetList sets;
-    EXPECT_TRUE(LoadPresetSetsFromFile(path.string().c_str(), sets));
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } files[] = {
+        {"narrow text", fixtures::BytesOf(text)},
+        {"UTF-16", Utf16File("Windows Registry Editor Version 5.00\r\n\r\n" + text)},
+        {"UTF-8 with a byte-order mark", Utf8File(text)},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        ASSERT_TRUE(WriteWholeFile(path.string().c_str(), file.bytes.data(), file.bytes.size()));
+        PresetSetList sets;
+        EXPECT_TRUE(LoadPresetSetsFromFile(path.string().c_str(), sets));
+        ASSERT_EQ(1u, sets.size());
+        ExpectDefaultSet(*sets[0], "OxilAudio - DefaultPreset1");
+    }
+
+    // A marked text that gives no set is read as its bytes, which give none either.
+    const Bytes marked = {0xFF, 0xFE, 'x', 0};
+    ASSERT_TRUE(WriteWholeFile(path.string().c_str(), marked.data(), marked.size()));
+    PresetSetList none;
+    EXPECT_FALSE(LoadPresetSetsFromFile(path.string().c_str(), none));
+    EXPECT_TRUE(none.empty());
+
     std::filesystem::remove(path);
-    ASSERT_EQ(1u, sets.size());
-    ExpectDefaultSet(*sets[0], "OxilAudio - DefaultPreset1");
+    PresetSetList sets;
     EXPECT_FALSE(LoadPresetSetsFromFile(path.string().c_str(), sets));
     EXPECT_FALSE(LoadPresetSetsFromFile(nullptr, sets));
-    EXPECT_EQ(1u, sets.size());
+    EXPECT_TRUE(sets.empty());
 }
 
 } // namespace
