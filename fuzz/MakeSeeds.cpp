@@ -14,6 +14,7 @@
 
 #include "ChannelMessages.h"
 #include "OxilAudioPresetSet.h"
+#include "FuzzSeedSets.h"
 #include "PresetImageFixtures.h"
 #include "SmallPluginAlgorithm.h"
 #include "TextFormatFixtures.h"
@@ -49,27 +50,6 @@ std::string ReadText(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The layout an edition's validator looks for, small: every output and sound mode with a base
-// preset and the sub-presets of masks 1 to 4, each with a few of the parameters the rules name.
-COxilAudioPresetSet EditionSet(uint32_t productType, int outputs, int sounds)
-{
-    COxilAudioPresetSet set;
-    set.productType = productType;
-    set.SetVersion(productType == 4 ? 1 : 4, 0, 0);
-    for (int output = 0; output < outputs; ++output) {
-        set.outputModeNames.push_back("Output " + std::to_string(output));
-        set.outputModeIds.push_back(static_cast<uint8_t>(output));
-        for (int sound = 0; sound < sounds; ++sound)
-            for (uint32_t mask : {0u, 1u, 2u, 4u}) {
-                COxilAudioPreset& preset = fixtures::AddPreset(set, output, sound, {17, 20, 27, 153}, {0, 1, 0.5, 0});
-                preset.typeMask = mask;
-                preset.flags = mask == 0 && sound == 0 ? 1 : 0;
-                preset.name = "Preset";
-            }
-    }
-    return set;
-}
-
 using ImageWriter = bool (*)(const COxilAudioPresetSet&, std::vector<uint8_t>&);
 
 bool TaggedImage(const COxilAudioPresetSet& set, std::vector<uint8_t>& image)
@@ -82,19 +62,10 @@ bool LegacyImage(const COxilAudioPresetSet& set, std::vector<uint8_t>& image)
     return set.WriteLegacyBinary(image);
 }
 
-// A few sets as the writer's images, named with the prefix.
+// The seed sets as the writer's images, named with the prefix.
 void WriteSets(SeedFolder& folder, const std::string& prefix, ImageWriter write)
 {
-    const struct {
-        const char* name;
-        COxilAudioPresetSet set;
-    } sets[] = {
-        {"empty", COxilAudioPresetSet()},
-        {"every-field", fixtures::FullSet()},
-        {"render-edition", EditionSet(0, 7, 5)},
-        {"voice-edition", EditionSet(4, 2, 3)},
-    };
-    for (const auto& entry : sets) {
+    for (const fixtures::NamedSet& entry : fixtures::SeedSets()) {
         std::vector<uint8_t> image;
         if (write(entry.set, image))
             folder.Write(prefix + entry.name, image);
@@ -109,7 +80,7 @@ void WriteDriverTexts(SeedFolder& folder)
     folder.Write("morvane.inf", "[Version]\r\nSignature=\"$Windows NT$\"\r\n\r\n[CusEffectSettings1F.AddReg]\r\n" + marker +
                                     fixtures::HexList(fixtures::LegacyImageOf(fixtures::FullSet())) +
                                     "\r\n\r\n[CusEffectSettings2.AddReg]\r\n" + marker +
-                                    fixtures::HexList(fixtures::LegacyImageOf(EditionSet(4, 1, 2))) + "\r\n");
+                                    fixtures::HexList(fixtures::LegacyImageOf(fixtures::EditionSet(4, 1, 2))) + "\r\n");
     std::string volquin = "[Volquin.AddReg]\r\n";
     for (const auto& preset : fixtures::FullSet().presets)
         for (size_t i = 0; i < preset->paramIds.size(); ++i)
