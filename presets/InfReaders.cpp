@@ -84,6 +84,23 @@ bool ScanVolquinLine(CTextScanner& scan, std::string& presetName, int32_t& id, d
     return true;
 }
 
+// The first occurrence of the mark from the position on, or null. Searched within the text's known
+// end: strstr may measure the rest of the text at every call (sanitizers' versions of it do), which
+// makes a search for every mark of a long text cost the square of its length.
+const char* FindMark(const char* from, const char* textEnd, const char* mark, size_t markLength)
+{
+    while (static_cast<size_t>(textEnd - from) >= markLength) {
+        const void* first = std::memchr(from, mark[0], static_cast<size_t>(textEnd - from) - markLength + 1);
+        if (!first)
+            return nullptr;
+        from = static_cast<const char*>(first);
+        if (std::memcmp(from, mark, markLength) == 0)
+            return from;
+        ++from;
+    }
+    return nullptr;
+}
+
 // Calls found(scan, at) with a scanner from the end of each occurrence of the mark to the end of
 // the text, in order, while it answers true; each search starts at the end of the mark before.
 template <typename Found>
@@ -91,7 +108,8 @@ void ForEachMark(const char* text, const char* mark, Found found)
 {
     const char* const textEnd = text + std::strlen(text);
     const size_t markLength = std::strlen(mark);
-    for (const char* at = std::strstr(text, mark); at; at = std::strstr(at, mark)) {
+    for (const char* at = FindMark(text, textEnd, mark, markLength); at;
+         at = FindMark(at, textEnd, mark, markLength)) {
         at += markLength;
         CTextScanner scan(at, textEnd);
         if (!found(scan, at))
