@@ -3,11 +3,11 @@
 // whose time grows faster than its input shows as a time per MB at 16 MB well above that at 1 MB.
 // usage: presets_reader_scaling_bench [largest size in MB, default 16]
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@
 #endif
 
 #include "BenchReport.h"
+#include "BestOfRounds.h"
 #include "OxilAudioPresetSet.h"
 #include "RegistryExport.h"
 
@@ -167,11 +168,11 @@ std::string BlobExport(size_t size)
 }
 
 #ifdef _WIN32
-// "Preset" elements of 100 render values each.
+// "Preset" elements of 25 render values each, at positions that all name an effect parameter.
 std::string XmlPresets(size_t size)
 {
     std::string values;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 25; ++i)
         values += std::to_string(i * 0.5) + " ";
     std::string text = "<?xml version=\"1.0\"?>\r\n<PresetXMLTree>\r\n";
     for (int n = 0; text.size() < size; ++n)
@@ -256,6 +257,7 @@ struct Reader {
     bool (*read)(const std::string& input);
     bool driverText;  // an INF text, with an aim of its own at 16 MB natively
     bool image;       // an image, whose floor copies it; a text's floor counts its lines
+    size_t largest = 16;  // MB
 };
 
 const Reader kReaders[] = {
@@ -268,24 +270,10 @@ const Reader kReaders[] = {
     {"registry export, DefaultPreset blobs", BlobExport, ParseExport, false, false},
     {"ParsePresetSets of Volquin INF", VolquinInf, ParseVolquinAsPresetSets, true, false},
 #ifdef _WIN32
-    {"XML preset file", XmlPresets, ReadXml, false, false},
+    // Wine's XML document object refuses a document of more than 10 MB ("error"); Windows' reads it.
+    {"XML preset file", XmlPresets, ReadXml, false, false, 4},
 #endif
 };
-
-// The best of the rounds, in milliseconds; negative when a round read nothing.
-double BestMilliseconds(bool (*work)(const std::string&), const std::string& input)
-{
-    double best = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        const bool read = work(input);
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        if (!read)
-            return -1;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
 
 BenchAim AimAtSize(const Reader& reader, size_t megabytes)
 {
@@ -314,24 +302,37 @@ int main(int argc, char** argv)
     const size_t largest = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 16;
     int failed = 0;
     for (const Reader& reader : kReaders) {
+        // Every size's reading and floor take turns, round by round, so that a change of the
+        // machine's load touches the sizes alike.
+        std::vector<size_t> sizes;
+        for (size_t megabytes = 1; megabytes <= std::min(largest, reader.largest); megabytes *= 4)
+            sizes.push_back(megabytes);
+        std::vector<std::string> inputs;
+        for (size_t megabytes : sizes)
+            inputs.push_back(reader.make(megabytes * kMegabyte));
+        bool readAll = true;
+        std::vector<std::function<void()>> works;
+        for (const std::string& input : inputs) {
+            works.push_back([&] { readAll = reader.read(input) && readAll; });
+            works.push_back([&] { readAll = (reader.image ? CopyBytes : CountLines)(input) && readAll; });
+        }
+        const std::vector<double> best = BestMillisecondsTakingTurns(works, kRounds);
+        if (!readAll) {
+            std::printf("%s: an input read nothing\n", reader.name);
+            ++failed;
+            continue;
+        }
         double firstPerMegabyte = 0;
-        for (size_t megabytes = 1; megabytes <= largest; megabytes *= 4) {
-            const std::string input = reader.make(megabytes * kMegabyte);
-            const double ms = BestMilliseconds(reader.read, input);
-            const double floorMs = BestMilliseconds(reader.image ? CopyBytes : CountLines, input);
-            if (ms < 0 || floorMs < 0) {
-                std::printf("%s: %zu MB read nothing\n", reader.name, megabytes);
-                ++failed;
-                break;
-            }
-            ReportFigure(std::string(reader.name) + ", " + std::to_string(megabytes) + " MB", ms, "ms",
-                         reader.image ? "copying its bytes" : "counting its lines", floorMs,
-                         AimAtSize(reader, megabytes));
-            const double perMegabyte = ms / (static_cast<double>(input.size()) / kMegabyte);
-            if (megabytes == 1)
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            const double ms = best[2 * i];
+            ReportFigure(std::string(reader.name) + ", " + std::to_string(sizes[i]) + " MB", ms, "ms",
+                         reader.image ? "copying its bytes" : "counting its lines", best[2 * i + 1],
+                         AimAtSize(reader, sizes[i]));
+            const double perMegabyte = ms / (static_cast<double>(inputs[i].size()) / kMegabyte);
+            if (i == 0)
                 firstPerMegabyte = perMegabyte;
-            else if (megabytes * 4 > largest)
-                ReportFigure(std::string(reader.name) + ", time per MB at " + std::to_string(megabytes) + " MB",
+            else if (i + 1 == sizes.size())
+                ReportFigure(std::string(reader.name) + ", time per MB at " + std::to_string(sizes[i]) + " MB",
                              perMegabyte, "ms/MB", "time per MB at 1 MB", firstPerMegabyte, AimRatioAtMost(1.5));
         }
     }
