@@ -58,8 +58,8 @@ int main()
 
     std::printf("tagged image of %d presets, %u parameters each: %zu bytes\n", set.GetPresetCount(),
                 kParamsPerPreset, image.size());
-    // Natively; under Wine the same aims are the figures to watch, not bounds the platform's heap
-    // is held to.
+    // The aims are the native build's: under Wine the copy takes its memory fresh from the system
+    // each time and is slower, so that they hold there with room to spare.
     Print("write", writeMs, copyMs, 3);
     Print("read", readMs, copyMs, 4);
     return 0;
