@@ -46,6 +46,18 @@ void COxilAudioMorvaneAlg::SetMetersOnlyTooltip(bool shown)
         m_tooltip.Destroy();
 }
 
+// The draggable clients stay attached and drag by the whole window until a GUI is shown again.
+void COxilAudioMorvaneAlg::ForgetGui(const CStandardGUI_X* gui)
+{
+    if (m_GUI == gui)
+        m_GUI = nullptr;
+    for (CDraggableClient* client : {&m_firstDraggable, &m_secondDraggable})
+        if (client->m_gui == gui)
+            client->SetOwners(nullptr, this);
+    if (m_setUpGui == gui)
+        m_setUpGui = nullptr;
+}
+
 // Detaches the second, then the first client; attached: both get the GUI and this algorithm, the
 // first takes the plug-in window and the second its top-level window, and with a caption each one
 // drags only by its top 22 pixels.

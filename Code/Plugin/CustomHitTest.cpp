@@ -39,6 +39,39 @@ bool ButtonDown()
     return GetAsyncKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_RBUTTON) < 0;
 }
 
+// Our procedure left in a window's chain under a procedure installed over it later: it forwards
+// to the procedure below it (kept here) until an object attaches to the window again or the
+// window goes, so that neither the later procedure nor the window's own answers are cut off.
+std::map<HWND, WNDPROC>& LeftBehind()
+{
+    static std::map<HWND, WNDPROC> procedures;
+    return procedures;
+}
+
+// Asked of a window to learn whether our procedure still runs in its chain (a later procedure may
+// have put back what it found below it when it went).
+UINT ChainProbeMessage()
+{
+    static const UINT message = RegisterWindowMessageA("CCustomHitTest in chain");
+    return message;
+}
+
+constexpr LRESULT kInChain = 0x48495454;
+
+// The procedure below ours when ours was left in the window's chain and still runs there; the
+// window's entry goes either way.
+WNDPROC TakeLeftBehind(HWND window)
+{
+    std::map<HWND, WNDPROC>& leftBehind = LeftBehind();
+    const auto found = leftBehind.find(window);
+    if (found == leftBehind.end())
+        return nullptr;
+    const WNDPROC below = found->second;
+    leftBehind.erase(found);
+    const UINT probe = ChainProbeMessage();
+    return probe != 0 && SendMessageA(window, probe, 0, 0) == kInChain ? below : nullptr;
+}
+
 } // namespace
 
 void InitHitTestWindowMap()
@@ -77,8 +110,12 @@ bool CCustomHitTest::Attach(HWND window)
         return false;
     map[window] = this;
     m_window = window;
-    m_previousProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CCustomHitTest::SubclassProc)));
+    // Ours left in the chain serves again: installing it a second time would make it its own
+    // previous procedure.
+    m_previousProc = TakeLeftBehind(window);
+    if (m_previousProc == nullptr)
+        m_previousProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CCustomHitTest::SubclassProc)));
     m_topLevel = GetParent(window) == nullptr;
     if (m_previousProc == nullptr) {
         map.erase(window);
@@ -89,11 +126,14 @@ bool CCustomHitTest::Attach(HWND window)
 
 void CCustomHitTest::Detach()
 {
-    // A procedure installed over ours since (or a subclass removed under us) owns the chain now:
-    // putting ours back would cut it.
-    if (m_window != nullptr && m_previousProc != nullptr && IsWindow(m_window) &&
-        GetWindowLongPtrA(m_window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&CCustomHitTest::SubclassProc))
-        SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previousProc));
+    if (m_window != nullptr && m_previousProc != nullptr && IsWindow(m_window)) {
+        // A procedure installed over ours since calls ours: putting the previous one back would
+        // cut it off, so ours stays and forwards.
+        if (GetWindowLongPtrA(m_window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&CCustomHitTest::SubclassProc))
+            SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previousProc));
+        else
+            LeftBehind()[m_window] = m_previousProc;
+    }
     if (m_window != nullptr) {
         WindowMap& map = Map();
         const auto found = map.find(m_window);
@@ -134,9 +174,18 @@ void CCustomHitTest::ResetCaptionRect()
 // goes), so the object is looked up again after every call of it.
 LRESULT CALLBACK CCustomHitTest::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == ChainProbeMessage() && message != 0)
+        return kInChain;
     CCustomHitTest* self = FindHitTestObject(window);
-    if (self == nullptr || self->m_previousProc == nullptr)
-        return DefWindowProcA(window, message, wParam, lParam);
+    if (self == nullptr || self->m_previousProc == nullptr) {
+        const auto found = LeftBehind().find(window);
+        if (found == LeftBehind().end())
+            return DefWindowProcA(window, message, wParam, lParam);
+        const LRESULT answer = CallWindowProcA(found->second, window, message, wParam, lParam);
+        if (message == WM_NCDESTROY)
+            LeftBehind().erase(window);
+        return answer;
+    }
     const LRESULT answer = CallWindowProcA(self->m_previousProc, window, message, wParam, lParam);
     switch (message) {
     case WM_NCHITTEST: {

@@ -19,10 +19,13 @@ public:
     // x and y in the window's client coordinates.
     virtual LRESULT HitTest(int x, int y, LRESULT defaultResult);    // 1
 
-    // Subclasses the window (an attached object lets its old window go first). False when the
-    // window's procedure could not be had, or when another object already holds the window.
+    // Subclasses the window (an attached object lets its old window go first), or takes over our
+    // procedure left in its chain. False when the window's procedure could not be had, or when
+    // another object already holds the window.
     bool Attach(HWND window);
     // Gives the window its procedure back while it exists and still runs ours, and leaves the map.
+    // Under a procedure installed later ours stays in the chain, passing every message on to the
+    // procedure below it, and the next object attached to the window takes it over.
     void Detach();
 
     void SetCloseRect(int x, int y, int width, int height);

@@ -100,9 +100,12 @@ void CopyEndpointIdFromWindow(HWND window, char (&endpointId)[261])
 
 void COxilAudioMorvaneAlg::SetupOnFirstActivate()
 {
-    if (m_firstActivationDone)
+    if (m_firstActivationDone) {
+        TakeOverNewGui();
         return;
+    }
     m_firstActivationDone = true;
+    m_setUpGui = m_GUI;
 
     if (m_systemEffectEdition)
         BuildEffectParamMap();
@@ -231,6 +234,20 @@ void COxilAudioMorvaneAlg::LoadPresetNamesFromEffect()
         if (named > 0)
             m_presetCounts.push_back(PresetCount{outputMode, named});
     }
+}
+
+// A GUI made again after the first activation: the draggable clients attach to its window again
+// (they stay detached while the page is not shown) and its labels are localised like the first
+// GUI's.
+void COxilAudioMorvaneAlg::TakeOverNewGui()
+{
+    if (m_GUI == nullptr || m_GUI == m_setUpGui)
+        return;
+    m_setUpGui = m_GUI;
+    if (m_firstDraggable.m_window != nullptr || m_secondDraggable.m_window != nullptr)
+        SetDraggableClients(true, m_firstDraggable.m_captionRect.bottom != 0);
+    if (GuiVariantHasOem(m_guiVariant, kLocalisedLabelsOem))
+        LoadLocalizedLabels();
 }
 
 const COxilAudioMorvaneAlg::PresetCount* COxilAudioMorvaneAlg::FindPresetCount(int32_t outputMode) const

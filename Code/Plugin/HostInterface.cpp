@@ -41,8 +41,8 @@ void DeleteGui(PluginInstance* instance)
     CStandardGUI_X* gui = instance->m_GUI;
     if (gui == nullptr)
         return;
-    if (instance->m_algorithm != nullptr && instance->m_algorithm->m_GUI == gui)
-        instance->m_algorithm->m_GUI = nullptr;
+    if (auto* algorithm = dynamic_cast<COxilAudioMorvaneAlg*>(instance->m_algorithm))
+        algorithm->ForgetGui(gui);
     delete gui;
     instance->m_GUI = nullptr;
 }

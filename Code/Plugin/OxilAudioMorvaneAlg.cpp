@@ -85,7 +85,8 @@ COxilAudioMorvaneAlg::COxilAudioMorvaneAlg(const VorlaComponentInfo& component, 
       m_activePresetType(0),
       m_comInitialized(false),
       m_windowThread(GetCurrentThreadId()),
-      m_volumeChangePending(false)
+      m_volumeChangePending(false),
+      m_setUpGui(nullptr)
 {
     // Only an apartment that this object entered is left again at its end: a host thread that is
     // already in another apartment keeps it.

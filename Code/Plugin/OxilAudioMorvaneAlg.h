@@ -173,8 +173,11 @@ public:
     void OnVolumeChanged(PAUDIO_VOLUME_NOTIFICATION_DATA data) override;
 
     // First activation, idle step and status logic (FirstActivation.cpp).
-    // The one-time set-up when the window is first shown; later calls do nothing.
+    // The one-time set-up when the window is first shown; later calls only give a GUI made since
+    // (the host may make it again) what the set-up gave the first one.
     void SetupOnFirstActivate();
+    // The host deletes the GUI: nothing here reaches it any more.
+    void ForgetGui(const CStandardGUI_X* gui);
     // Decides whether the endpoint can be processed, enables or disables every parameter and
     // shows the active preset's name or a status message.
     void UpdateEnableState();
@@ -329,9 +332,12 @@ private:
     void SetControlUnicodeLabel(cControl_X* control, const wchar_t* text);
     void SetMetersOnlyTooltip(bool shown);
     void SetDraggableClients(bool attached, bool withCaption);
+    void TakeOverNewGui();
 
     bool m_comInitialized;  // this object's CoInitializeEx succeeded and is to be paired
     std::atomic<DWORD> m_windowThread;  // the thread that owns the plug-in window
     // A volume change that the system reported on its own thread, for the window's thread.
     std::atomic<bool> m_volumeChangePending;
+    // The GUI that got the first activation's labels and draggable clients; null once it goes.
+    const CStandardGUI_X* m_setUpGui;
 };

@@ -684,9 +684,15 @@ bool CStandardGUI_X::DispatchEvent(void* userData, VEEventTypes type, VCEventDat
         gui->DoMouseMove(nullptr, event);
         return true;
     }
-    case eEventMouseWheel:
+    case eEventMouseWheel: {
+        // A precision wheel sends parts of a notch: they add up in the window, a step for each
+        // whole notch.
+        const int delta = gui->m_wheelRest + (msg != nullptr ? GET_WHEEL_DELTA_WPARAM(msg->wParam) : 0);
+        event->m_wheelDelta = static_cast<int16_t>(delta / WHEEL_DELTA);
+        gui->m_wheelRest = delta % WHEEL_DELTA;
         gui->DoMouseWheel(nullptr, event);
         return true;
+    }
     case eEventKeyDown: {
         bool handled = false;
         gui->DoKey(nullptr, event, handled);
@@ -714,7 +720,15 @@ bool CStandardGUI_X::HandleWindowMessage(void* message, intptr_t& result)
     case WM_PAINT: {
         if (m_GM == nullptr || m_GM->GetPixels() == nullptr)
             return false;
-        FlushRedraw(nullptr);
+        // What is drawn now must reach the window as well, not only the part the system asks
+        // for: the next idle step finds nothing left to show.
+        std::vector<VURect<short>> drawn;
+        FlushRedraw(&drawn);
+        for (const VURect<short>& area : drawn) {
+            RECT rect = {area.left + m_windowOrigin.h, area.top + m_windowOrigin.v, area.right + m_windowOrigin.h,
+                         area.bottom + m_windowOrigin.v};
+            InvalidateRect(msg->hwnd, &rect, FALSE);
+        }
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(msg->hwnd, &paint);
         if (dc != nullptr) {

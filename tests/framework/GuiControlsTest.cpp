@@ -1,6 +1,6 @@
 // The skinned GUI at work on a description of the tests' own (TestGui.dll beside the program): the
-// controls built from it, what they draw into the back buffer, and the mouse and key messages to
-// the window going through the parameter model.
+// controls built from it, what they draw into the back buffer and what of it reaches the window,
+// and the mouse and key messages to the window going through the parameter model to the host.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -22,6 +22,7 @@
 #include "ProgramFolder.h"
 #include "StandardGUI.h"
 #include "TestWindows.h"
+#include "WindowPixels.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ enum Param : unsigned long
     kGraph = 12,
     kLabel = 13,
     kBypass = 14,
+    kMonitor = 15,
 };
 
 // The test skins' colours (MakeTestSkins.cpp), as the back buffer holds them: 0xRRGGBB.
@@ -158,6 +160,25 @@ protected:
         gui.DoIdle();
     }
     uint32_t Pixel(short x, short y) const { return gui.GetGM()->GetPixel(x, y); }
+    // What the window shows once it has painted what it was asked to, and the back buffer, both
+    // as 0xRRGGBB.
+    std::vector<uint32_t> Screen() const
+    {
+        UpdateWindow(host.child);
+        return ReadWindowPixels(host.child, 320, 200);
+    }
+    std::vector<uint32_t> BackBuffer() const
+    {
+        std::vector<uint32_t> pixels(gui.GetGM()->GetPixels(), gui.GetGM()->GetPixels() + 320 * 200);
+        for (uint32_t& p : pixels)
+            p &= 0xFFFFFF;
+        return pixels;
+    }
+    void Repaint(const RECT& area) const
+    {
+        InvalidateRect(host.child, &area, FALSE);
+        UpdateWindow(host.child);
+    }
     double State(Param p) const { return algorithm.m_params[p].m_state[eSetupA]; }
     double RealWorld(Param p) const { return algorithm.m_params[p].m_realWorld[eSetupA]; }
     cControl_X* Control(const char* name) const { return gui.FindControl(name); }
@@ -171,11 +192,12 @@ protected:
         Press(x, y);
         Release(x, y);
     }
-    void Wheel(int x, int y, int notches)
+    // Whole notches, or parts of one as a precision wheel sends them.
+    void Wheel(int x, int y, int notches, int part = WHEEL_DELTA)
     {
         POINT screen = {x, y};
         ClientToScreen(host.child, &screen);
-        SendMessageA(host.child, WM_MOUSEWHEEL, MAKEWPARAM(0, notches * WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
+        SendMessageA(host.child, WM_MOUSEWHEEL, MAKEWPARAM(0, notches * part), MAKELPARAM(screen.x, screen.y));
     }
     void Key(int key) { SendMessageA(host.child, WM_KEYDOWN, static_cast<WPARAM>(key), 1); }
     void Save(const char* name) const
@@ -284,6 +306,62 @@ TEST_F(OtherSubComponent, ShowsOnlyItsOwnControllersOverABackgroundThatIsNotTher
     // No background image: the view is black where no control stands.
     EXPECT_EQ(0u, Pixel(80, 40));
     EXPECT_EQ(kToggleOff, Pixel(20, 10));
+}
+
+// The horizontal controls run from left to right. The product's balance slider sits centred at its
+// default, so only values off the centre show which end is which.
+class TheHorizontalPage : public GuiAtWork
+{
+protected:
+    TheHorizontalPage() : GuiAtWork("TST3") {}
+};
+
+TEST_F(TheHorizontalPage, ThumbAndMeterStandWhereTheirValuesAreFromTheLeft)
+{
+    ASSERT_EQ(3u, gui.GetNumControllers());
+    struct Case
+    {
+        double level;  // the slider: its thumb's centre at 10 + level over the track of 100 pixels
+        double meter;  // the meter: lit from x 10 over its 60 pixels
+    };
+    const Case cases[] = {{50, 0.5}, {20, 0.25}, {90, 0.9}, {0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        algorithm.UpdateParamState(kLevel, c.level);
+        algorithm.UpdateParamState(kMeter, algorithm.m_params[kMeter].RealWorldToState(c.meter));
+        Idle();
+        const short thumb = static_cast<short>(10 + c.level);
+        EXPECT_EQ(kThumb, Pixel(thumb, 15));
+        EXPECT_EQ(kTrack, Pixel(static_cast<short>(thumb > 60 ? thumb - 30 : thumb + 30), 15)) << "the track beside it";
+        const short lit = static_cast<short>(10 + std::lround(60 * c.meter));
+        if (lit > 10) {
+            EXPECT_EQ(kMeterLit, Pixel(static_cast<short>(lit - 1), 45));
+            EXPECT_EQ(kMeterLit, Pixel(10, 45));
+        }
+        EXPECT_EQ(kMeterUnlit, Pixel(lit, 45));
+        EXPECT_EQ(kMeterUnlit, Pixel(69, 45));
+    }
+    // A press beside the thumb brings the thumb there.
+    Click(90, 15);
+    EXPECT_EQ(80.0, State(kLevel));
+    Idle();
+    EXPECT_EQ(kThumb, Pixel(90, 15));
+}
+
+TEST_F(TheHorizontalPage, ASwitchOfAParameterThatIsNotSavedMakesNoUndoStep)
+{
+    voUndo::VTUndoManagerType* undo = gui.GetUndoManagerRef();
+    ASSERT_NE(nullptr, undo);
+    Click(150, 40);
+    EXPECT_EQ(1.0, State(kMonitor));
+    EXPECT_EQ(0u, undo->GetUndoStackSize());
+    Click(30, 15);
+    EXPECT_EQ(20.0, State(kLevel));
+    ASSERT_EQ(1u, undo->GetUndoStackSize());
+    EXPECT_EQ("Change Balance", undo->GetUndoCommandName(0));
+    gui.System_ExecuteUndo(1);
+    EXPECT_EQ(50.0, State(kLevel));
+    EXPECT_EQ(1.0, State(kMonitor)) << "not part of any step";
 }
 
 TEST_F(GuiAtWork, DrawsEachControlInItsStateIntoTheBackBuffer)
@@ -403,10 +481,55 @@ TEST_F(GuiAtWork, ADisabledControlIsDrawnAsDisabledAndRefusesTheMouse)
     EXPECT_EQ(50.0, State(kLevel));
     EXPECT_TRUE(algorithm.changed.empty());
 
+    // Selected by the press, it takes neither keys nor the wheel.
+    ASSERT_EQ(Control("Level"), gui.GetSelectedControl());
+    Key(VK_END);
+    Key(VK_HOME);
+    Wheel(20, 95, 2);
+    EXPECT_EQ(50.0, State(kLevel));
+    EXPECT_EQ(Control("Level"), gui.GetSelectedControl());
+
+    // A control that does not register its parameter as one that can disable it stays enabled.
+    algorithm.m_params[kDrive].UpdateDisabledMode(true, eSetupA);
+    Idle();
+    EXPECT_FALSE(Control("Drive")->IsDisabled());
+    EXPECT_EQ(KnobFrame(4), Pixel(66, 56));
+
     algorithm.m_params[kLevel].UpdateDisabledMode(false, eSetupA);
     Idle();
     EXPECT_EQ(kThumb, Pixel(20, 95));
     EXPECT_FALSE(Control("Level")->IsDisabled());
+}
+
+// The host hears of every change made through the window, between its touch and its release.
+std::vector<std::pair<long, unsigned long>> g_execCalls;
+std::vector<double> g_execStates;
+
+long RecordExec(long selector, long, void* index, void* state, void*)
+{
+    g_execCalls.emplace_back(selector, *static_cast<unsigned long*>(index));
+    g_execStates.push_back(*static_cast<double*>(state));
+    return 0;
+}
+
+TEST_F(GuiAtWork, TheHostHearsEveryChangeBetweenItsTouchAndRelease)
+{
+    g_execCalls.clear();
+    g_execStates.clear();
+    ASSERT_EQ(0, algorithm.SetExecCallBack(RecordExec, 0));
+    Press(20, 95);
+    Move(20, 85);
+    Move(20, 75);
+    Release(20, 75);
+    ASSERT_GE(g_execCalls.size(), 3u);
+    EXPECT_EQ(std::make_pair(long(eExecTouch), static_cast<unsigned long>(kLevel)), g_execCalls.front());
+    EXPECT_EQ(std::make_pair(long(eExecRelease), static_cast<unsigned long>(kLevel)), g_execCalls.back());
+    std::vector<double> told;
+    for (size_t i = 0; i < g_execCalls.size(); ++i)
+        if (g_execCalls[i] == std::make_pair(long(eExecParamValue), static_cast<unsigned long>(kLevel)))
+            told.push_back(g_execStates[i]);
+    EXPECT_EQ((std::vector<double>{60.0, 70.0}), told) << "each new value";
+    algorithm.SetExecCallBack(nullptr, 0);
 }
 
 TEST_F(GuiAtWork, MouseMessagesToTheWindowChangeParametersThroughTheModel)
@@ -484,6 +607,16 @@ TEST_F(GuiAtWork, MouseMessagesToTheWindowChangeParametersThroughTheModel)
     EXPECT_NEAR(6.0, State(kTone), 1e-9);
     Wheel(120, 45, -1);
     EXPECT_NEAR(3.0, State(kTone), 1e-9);
+    // Parts of a notch add up to a step for each whole notch: six thirds are two notches.
+    for (int i = 0; i < 6; ++i) {
+        Wheel(120, 45, 1, WHEEL_DELTA / 3);
+        EXPECT_NEAR(3.0 + 3.0 * ((i + 1) / 3), State(kTone), 1e-9) << "after " << i + 1 << " thirds";
+    }
+    Wheel(120, 45, -1, WHEEL_DELTA / 3);
+    Wheel(120, 45, 2, WHEEL_DELTA / 3);
+    EXPECT_NEAR(9.0, State(kTone), 1e-9) << "a third back and two on: a third in all";
+    Wheel(120, 45, 2, WHEEL_DELTA / 3);
+    EXPECT_NEAR(12.0, State(kTone), 1e-9);
 }
 
 TEST_F(GuiAtWork, MarkersMoveTheirBandsOnTheGraphsAxes)
@@ -493,11 +626,12 @@ TEST_F(GuiAtWork, MarkersMoveTheirBandsOnTheGraphsAxes)
     const VCPoint<short> center = band->GetCenter();
     EXPECT_EQ(191, center.h);
     EXPECT_EQ(150, center.v);
-    Press(center.h, center.v);
+    // Grabbed beside its centre: the centre keeps its distance from the pointer.
+    Press(center.h + 3, center.v + 2);
     Idle();
     EXPECT_EQ(kMarkerHeld, Pixel(center.h, center.v)) << "held";
-    Move(center.h - 40, center.v - 20);
-    Release(center.h - 40, center.v - 20);
+    Move(center.h - 37, center.v - 18);
+    Release(center.h - 37, center.v - 18);
     Idle();
     Save("gui-controls-test-marker.png");
     // x 151 on a logarithmic axis of 159 pixels from x 100; y 130 on 180 states over 79 pixels
@@ -510,6 +644,18 @@ TEST_F(GuiAtWork, MarkersMoveTheirBandsOnTheGraphsAxes)
     EXPECT_EQ(kGraphBackground, Pixel(center.h, center.v)) << "where it was";
     EXPECT_NEAR(center.h - 40, band->GetCenter().h, 1);
     EXPECT_NEAR(center.v - 20, band->GetCenter().v, 1);
+
+    // Selected, the arrow keys move it by a state: up raises the gain, right the frequency.
+    ASSERT_EQ(band, gui.GetSelectedControl());
+    const double gain = State(kBandGain), frequency = State(kBandFreq);
+    Key(VK_UP);
+    EXPECT_EQ(gain + 1.0, State(kBandGain));
+    Key(VK_DOWN);
+    EXPECT_EQ(gain, State(kBandGain));
+    Key(VK_RIGHT);
+    EXPECT_EQ(frequency + 1.0, State(kBandFreq));
+    Key(VK_LEFT);
+    EXPECT_EQ(frequency, State(kBandFreq));
 
     // The wheel changes its Q; a band switched off dims its marker and holds it.
     Wheel(band->GetCenter().h, band->GetCenter().v, 1);
@@ -524,6 +670,32 @@ TEST_F(GuiAtWork, MarkersMoveTheirBandsOnTheGraphsAxes)
     EXPECT_EQ(freq, RealWorld(kBandFreq));
 }
 
+// A look that changes without a parameter change (hover here) reaches the window also when another
+// part of it paints first (a tooltip that closes), and a part the system asks for shows the
+// latest look at once.
+TEST_F(GuiAtWork, TheWindowShowsTheBackBufferWhicheverPartPaintsFirst)
+{
+    const std::vector<uint32_t> first = Screen();
+    ASSERT_EQ(320u * 200u, first.size());
+    EXPECT_TRUE(first == BackBuffer()) << "the first paint";
+    EXPECT_EQ(kToggleOff, first[20 * 320 + 30]);
+
+    Move(20, 20, false);
+    Repaint(RECT{200, 150, 220, 170});
+    Idle();
+    RECT pending = {};
+    EXPECT_FALSE(GetUpdateRect(host.child, &pending, FALSE)) << "painted already";
+    const std::vector<uint32_t> hovered = Screen();
+    EXPECT_NE(kToggleOff, hovered[20 * 320 + 30]) << "the hover look";
+    EXPECT_TRUE(hovered == BackBuffer());
+
+    Move(200, 180, false);
+    Repaint(RECT{10, 10, 50, 30});
+    const std::vector<uint32_t> left = Screen();
+    EXPECT_EQ(kToggleOff, left[20 * 320 + 30]) << "the look without hover, before any idle step";
+    EXPECT_TRUE(left == BackBuffer());
+}
+
 TEST_F(GuiAtWork, HoverShowsTheHoverImageAndLeavingTakesItAway)
 {
     Move(20, 20, false);
@@ -536,6 +708,29 @@ TEST_F(GuiAtWork, HoverShowsTheHoverImageAndLeavingTakesItAway)
     Idle();
     EXPECT_FALSE(Control("Power")->IsHovered());
     EXPECT_EQ(kToggleOff, Pixel(30, 20));
+
+    // The pointer leaves the window from over the control.
+    Move(20, 20, false);
+    Idle();
+    ASSERT_TRUE(Control("Power")->IsHovered());
+    SendMessageA(host.child, WM_MOUSELEAVE, 0, 0);
+    Idle();
+    EXPECT_FALSE(Control("Power")->IsHovered());
+    EXPECT_EQ(kToggleOff, Pixel(30, 20));
+}
+
+// Another window takes the mouse in the middle of a drag: the press ends there.
+TEST_F(GuiAtWork, APressEndsWhenAnotherWindowTakesTheMouse)
+{
+    Press(20, 95);
+    ASSERT_TRUE(gui.IsTrackingMouse());
+    ASSERT_EQ(host.child, GetCapture());
+    SetCapture(host.top);
+    EXPECT_FALSE(gui.IsTrackingMouse());
+    EXPECT_EQ(nullptr, gui.GetTrackedControl());
+    Move(20, 60);
+    EXPECT_EQ(50.0, State(kLevel)) << "no longer dragged";
+    ReleaseCapture();
 }
 
 TEST_F(GuiAtWork, KeysGoToTheSelectedControlAndTabMovesTheSelection)
@@ -548,6 +743,14 @@ TEST_F(GuiAtWork, KeysGoToTheSelectedControlAndTabMovesTheSelection)
     EXPECT_EQ(100.0, State(kLevel));
     Key(VK_TAB);
     EXPECT_EQ(Control("Drive"), gui.GetSelectedControl());
+    VCEventData back;
+    back.m_keyCode = VK_TAB;
+    back.m_shift = true;
+    bool taken = false;
+    gui.DoKey(nullptr, &back, taken);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(Control("Level"), gui.GetSelectedControl()) << "Shift+Tab goes back";
+    Key(VK_TAB);
     Key(VK_DOWN);
     EXPECT_EQ(23.0, State(kDrive));
     Idle();
@@ -604,6 +807,16 @@ TEST_F(GuiAtWork, UndoKeepsTheAlgorithmsUndoLevelOfChanges)
     EXPECT_EQ("Reset", undo->GetUndoCommandName(0));
     gui.System_ExecuteUndo(1);
     EXPECT_EQ(2.0, State(kChannel));
+
+    // Undone back to where it was saved, it is clean again.
+    undo->SetClean();
+    EXPECT_FALSE(undo->IsDirty());
+    Click(20, 20);
+    EXPECT_TRUE(undo->IsDirty());
+    gui.System_ExecuteUndo(1);
+    EXPECT_FALSE(undo->IsDirty()) << "back at the saved state";
+    gui.System_ExecuteRedo(1);
+    EXPECT_TRUE(undo->IsDirty());
 }
 
 // Chooses the n-th item of the menu that opens, by keys, once its loop waits for input.

@@ -214,6 +214,24 @@ std::vector<uint32_t> Pixels(const CGraphicManagerAbs& gm, const VURect<short>& 
 
 // No page of the GUI description shows the label parameters, and only the variants of one maker
 // localise them: controls of the test's own show them on such a variant's GUI.
+// A control of the page that shows a label parameter in a text window of its own (no page of the
+// variants that localise their labels has one).
+cControl_X* AddLabelControl(Page& page, unsigned long param, const VURect<short>& rect)
+{
+    auto* control = new CToggle_X(page.gui.get());
+    control->SetName("Label" + std::to_string(param));
+    control->m_generalRect1 = rect;
+    VCParamRegistrationData& registration = control->AddParam(param, 1u << eRegisterNone);
+    auto* window = new VCStaticText(*page.gui->GetGM());
+    window->SetDrawableRect(rect);
+    window->m_justification = eJustifyLeft;
+    registration.m_valueWin = window;
+    page.gui->m_textWindows.push_back(window);
+    page.gui->m_controls.push_back(control);
+    page.alg->m_params[param].m_controls.push_back(control);
+    return control;
+}
+
 TEST_F(CustomControls, LabelsOfAVariantThatLocalisesThemAreDrawnInTheUsersLanguage)
 {
     const LCID original = GetThreadLocale();
@@ -228,21 +246,9 @@ TEST_F(CustomControls, LabelsOfAVariantThatLocalisesThemAreDrawnInTheUsersLangua
     };
     const Label labels[] = {{13, 800}, {14, 801}, {15, 802}, {9, 803}, {16, 811}, {17, 813}, {18, 814}, {20, 817}};
     std::vector<cControl_X*> controls;
-    for (size_t i = 0; i < std::size(labels); ++i) {
-        auto* control = new CToggle_X(page.gui.get());
-        control->SetName("Label" + std::to_string(labels[i].param));
-        const VURect<short> rect(static_cast<short>(4 + 24 * i), 4, static_cast<short>(24 + 24 * i), 124);
-        control->m_generalRect1 = rect;
-        VCParamRegistrationData& registration = control->AddParam(labels[i].param, 1u << eRegisterNone);
-        auto* window = new VCStaticText(gm);
-        window->SetDrawableRect(rect);
-        window->m_justification = eJustifyLeft;
-        registration.m_valueWin = window;
-        page.gui->m_textWindows.push_back(window);
-        page.gui->m_controls.push_back(control);
-        page.alg->m_params[labels[i].param].m_controls.push_back(control);
-        controls.push_back(control);
-    }
+    for (size_t i = 0; i < std::size(labels); ++i)
+        controls.push_back(AddLabelControl(page, labels[i].param,
+                                           VURect<short>(static_cast<short>(4 + 24 * i), 4, static_cast<short>(24 + 24 * i), 124)));
     HostWindows host;
     VCWindow window(host.child);
     page.gui->SetWindow(window);
@@ -286,6 +292,31 @@ TEST_F(CustomControls, LabelsOfAVariantThatLocalisesThemAreDrawnInTheUsersLangua
         EXPECT_EQ(Pixels(reference, controls[i]->GetGeneralRect1()), drawn) << "drawn as the German text";
     }
     SetThreadLocale(original);
+}
+
+// The host makes the GUI again (a second VP_CreateGUI, then VP_InitGUI) after the window was shown:
+// the new GUI's labels are localised when it is shown, once.
+TEST_F(CustomControls, AGuiMadeAgainGetsTheLocalisedLabelsWhenItIsShown)
+{
+    Page page(resources, "QSWA");
+    HostWindows host;
+    VCWindow window(host.child);
+    page.gui->ActivateWindow(window);
+    page.gui->Dispose();
+    page.alg->ForgetGui(page.gui.get());
+    page.gui.reset(page.alg->CreateGUI(resources.Container()));
+    page.gui->m_algorithm = page.alg.get();
+    page.alg->m_GUI = page.gui.get();
+    page.gui->InitDefaultGUI(page.alg.get());
+    page.gui->FinishCreate();
+    cControl_X* reset = AddLabelControl(page, PARAM_RESET, VURect<short>(4, 4, 24, 124));
+    const size_t windows = page.gui->m_textWindows.size();
+
+    for (int shown = 1; shown <= 2; ++shown) {
+        page.gui->ActivateWindow(window);
+        EXPECT_NE(nullptr, dynamic_cast<CUnicodeText*>((*reset->GetParamDataVec())[0].GetLabelWin())) << shown;
+        EXPECT_EQ(windows + 1, page.gui->m_textWindows.size()) << "one label window, however often it is shown";
+    }
 }
 
 // A back buffer with the field image as every text's background.
@@ -345,9 +376,12 @@ TEST_F(UnicodeText, ALabelWiderThanItsWindowIsCutWithAnEllipsisAndStaysCut)
     EXPECT_GT(Marked(label->m_rect), 0) << "the text is drawn";
     EXPECT_EQ(0, Marked(VURect<short>(10, 70, 30, 170))) << "nothing beyond the window";
 
-    // A wider window later does not bring the cut characters back.
+    // A wider window later does not bring the cut characters back; drawn, it waits for no refresh.
     label->SetDrawableRect(VURect<short>(10, 10, 30, 190));
+    label->SetRefresh();
+    ASSERT_TRUE(label->NeedRefresh());
     label->DrawText(gm);
+    EXPECT_FALSE(label->NeedRefresh());
     EXPECT_GT(Marked(label->m_rect), 0);
     EXPECT_EQ(cut, label->m_unicodeText);
     EXPECT_EQ(1u, gm.GetNumRenderedTexts());

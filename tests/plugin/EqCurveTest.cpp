@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Controls.h"
 #include "EqDesign.h"
 #include "OxilAudioMorvaneAlg.h"
 #include "PluginModule.h"
+#include "PluginPage.h"
 
 using namespace plugintest;
 
@@ -150,6 +152,13 @@ TEST_F(EqCurve, EdgeCasesOfTheBands)
                  EXPECT_EQ(clamp.held == clamp.value ? -1.0 : p.RealWorldToState(clamp.held), p.m_state[c.Setup()])
                      << clamp.param << ": " << clamp.value;
              }
+         }},
+        {"a frequency changed through the framework is held in its band too", kFiveBand, 48000,
+         [](Curve& c) {
+             sCONTROL_PARAM& p = c.Param(29);
+             c.Alg().UpdateParamState(29, p.RealWorldToState(100.0));
+             EXPECT_EQ(128.0, p.m_realWorld[c.Setup()]);
+             EXPECT_EQ(p.RealWorldToState(128.0), p.m_state[c.Setup()]);
          }},
         {"20000 Hz is cut to 15996.8 Hz at 32 kHz, its state kept", kSystemEffect, 32000,
          [](Curve& c) {
@@ -336,6 +345,29 @@ TEST_F(EqCurve, TotalIsTheSumOfTheSectionsAtTheAxisPoints)
     const int k0 = c->ExactPoint(3);
     EXPECT_NEAR(-9.0, c->Response(3)[k0], 1e-5);
     EXPECT_LT(std::fabs(std::log(PointFrequency(k0) / 1000.0)), 0.5 * std::log(22000.0 / 16.0) / 99.0 + 1e-3);
+}
+
+// The band type pop-ups of the ten-band pages name each shelf by the side of its corner that its
+// curve raises.
+TEST_F(EqCurve, EachShelfIsNamedForTheSideItsCurveRaises)
+{
+    Page page(resources, kSystemEffect);
+    auto c = Make(kSystemEffect);
+    for (int band : {0, 9}) {
+        const std::string name = "Band" + std::to_string(band + 1) + "Type";
+        const CPopup_X* popup = dynamic_cast<const CPopup_X*>(page.gui->FindControl(name.c_str()));
+        ASSERT_NE(nullptr, popup) << name;
+        for (int type : {1, 2}) {
+            c->SetBand(band, 1, type, 9.0, 1000.0, 1.0);
+            c->Draw(band);
+            const double below = c->Response(band)[0], above = c->Response(band)[99];
+            EXPECT_NEAR(9.0, std::max(below, above), 0.5) << name << " type " << type;
+            EXPECT_NEAR(0.0, std::min(below, above), 0.5) << name << " type " << type;
+            EXPECT_EQ(below > above ? "Lo shelf" : "Hi shelf", popup->ItemText(type)) << name << " type " << type;
+        }
+        c->SetBand(band, 1, 0, 0.0, 1000.0, 1.0);
+        c->Draw(band);
+    }
 }
 
 // Every band, every type, the ends of every range and values beyond them (and values that are no

@@ -1,5 +1,6 @@
 // The equaliser's section designs, against the transfer function evaluated directly from the
 // coefficients: a peak's height at its centre, a shelf's plateaus, a pass section's -3 dB point.
+#include <algorithm>
 #include <cmath>
 #include <complex>
 
@@ -78,6 +79,82 @@ TEST(EqDesign, ShelvesHoldTheirGainOnOneSideOfTheirFrequency)
             EXPECT_NEAR(c.aboveDb, GainDb(s, fs / 2.0, fs), 1e-9) << "kind " << c.kind << " Q " << q;
             EXPECT_NEAR(c.belowDb, GainDb(s, c.frequency / 100.0, fs), 0.05) << "kind " << c.kind << " Q " << q;
             EXPECT_NEAR(c.aboveDb, GainDb(s, c.frequency * 100.0, fs), 0.05) << "kind " << c.kind << " Q " << q;
+        }
+    }
+}
+
+// The peaking and shelving biquads of the usual audio-EQ cookbook, written out from the sine and
+// cosine of the centre angle, as an independent reference for the whole curve.
+enum class Cookbook
+{
+    kPeak,
+    kLowShelf,
+    kHighShelf
+};
+
+double CookbookGainDb(Cookbook type, double f0, double gainDb, double q, double frequency, double sampleRate)
+{
+    const double a = std::pow(10.0, gainDb / 40.0), w0 = 2.0 * kPi * f0 / sampleRate;
+    const double c = std::cos(w0), alpha = std::sin(w0) / (2.0 * q), root = 2.0 * std::sqrt(a) * alpha;
+    // Numerator b0, b1, b2 and denominator a0, a1, a2.
+    double k[6] = {};
+    switch (type) {
+    case Cookbook::kPeak: {
+        const double peak[6] = {1 + alpha * a, -2 * c, 1 - alpha * a, 1 + alpha / a, -2 * c, 1 - alpha / a};
+        std::copy(peak, peak + 6, k);
+        break;
+    }
+    case Cookbook::kLowShelf: {
+        const double low[6] = {a * ((a + 1) - (a - 1) * c + root), 2 * a * ((a - 1) - (a + 1) * c),
+                               a * ((a + 1) - (a - 1) * c - root), (a + 1) + (a - 1) * c + root,
+                               -2 * ((a - 1) + (a + 1) * c),      (a + 1) + (a - 1) * c - root};
+        std::copy(low, low + 6, k);
+        break;
+    }
+    case Cookbook::kHighShelf: {
+        const double high[6] = {a * ((a + 1) + (a - 1) * c + root), -2 * a * ((a - 1) + (a + 1) * c),
+                                a * ((a + 1) + (a - 1) * c - root), (a + 1) - (a - 1) * c + root,
+                                2 * ((a - 1) - (a + 1) * c),        (a + 1) - (a - 1) * c - root};
+        std::copy(high, high + 6, k);
+        break;
+    }
+    }
+    const std::complex<double> z = std::polar(1.0, -2.0 * kPi * frequency / sampleRate);
+    return 20.0 * std::log10(std::abs((k[0] + k[1] * z + k[2] * z * z) / (k[3] + k[4] * z + k[5] * z * z)));
+}
+
+TEST(EqDesign, PeaksAndShelvesFollowTheCookbookCurvesOverTheWholeBand)
+{
+    struct Case
+    {
+        Cookbook type;
+        double frequency;
+        double gain;
+        double q;
+    };
+    const Case cases[] = {
+        {Cookbook::kPeak, 1000.0, 6.0, 4.0},       {Cookbook::kPeak, 250.0, -12.0, 0.5},
+        {Cookbook::kPeak, 8000.0, 18.0, 2.5},      {Cookbook::kLowShelf, 300.0, 9.0, std::sqrt(0.5)},
+        {Cookbook::kLowShelf, 2000.0, -6.0, 1.3},  {Cookbook::kHighShelf, 4000.0, 12.0, std::sqrt(2.0)},
+        {Cookbook::kHighShelf, 600.0, -9.0, 0.8},
+    };
+    for (long fs : kSampleRates) {
+        for (const Case& c : cases) {
+            BIQUAD s = Blank();
+            if (c.type == Cookbook::kPeak)
+                DesignPeakingSection(c.frequency, c.gain, c.q, &s, fs);
+            else
+                DesignShelfSection(c.type == Cookbook::kLowShelf ? 0 : 1, c.frequency, c.gain, c.q, &s, fs);
+            double worst = 0.0, worstAt = 0.0;
+            for (double f = 10.0; f < 0.49 * fs; f *= 1.1) {
+                const double off = std::fabs(CookbookGainDb(c.type, c.frequency, c.gain, c.q, f, fs) - GainDb(s, f, fs));
+                if (off > worst) {
+                    worst = off;
+                    worstAt = f;
+                }
+            }
+            EXPECT_LT(worst, 1e-6) << "type " << static_cast<int>(c.type) << ", " << c.frequency << " Hz, Q " << c.q
+                                   << " at " << fs << ": most off at " << worstAt << " Hz";
         }
     }
 }

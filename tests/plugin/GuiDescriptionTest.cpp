@@ -6,6 +6,7 @@
 #include <wrl/client.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -176,6 +177,143 @@ TEST_F(GuiDescription, EverySubComponentHasItsWindowBackgroundControllersClasses
         }
         EXPECT_EQ(Classes(row.classes), classes) << code;
         EXPECT_EQ(Ranges(row.params), params) << code;
+    }
+}
+
+// Every controller by name, with the parameters it is bound to in their order: "Band#..." stands
+// for the controller of each band and "_#_" for its number. A name whose binding differs between
+// pages has a row for each, with the pages that show it so.
+TEST_F(GuiDescription, EveryControllerIsBoundToTheParametersOfItsName)
+{
+    struct Binding
+    {
+        const char* name;
+        const char* params;
+        const char* codes;  // empty: every page that shows the controller
+    };
+    const Binding bindings[] = {
+        {"logo", "PARAM_VORLA_WEB", ""},
+        {"TabMain", "PARAM_SELECT_GUI_A", ""},
+        {"TabEQ", "PARAM_SELECT_GUI_B", ""},
+        {"PresetPrev", "PARAM_PRESET_PREV", ""},
+        {"PresetName", "PARAM_LABEL_SPEAKERS", ""},
+        {"PresetNext", "PARAM_PRESET_NEXT", ""},
+        {"Power", "PARAM_OXILAUDIO_ACTIVE", ""},
+        {"Reset", "PARAM_RESET", ""},
+        {"DisableLayer", "PARAM_NON_ACTIVE_LAYER", ""},
+        {"TrebleOn", "PARAM_TREBLE_ACTIVE", "MNOF MNOX YWKA ZVKA ZVKF"},
+        {"Treble", "PARAM_TREBLE_INTENSITY", "MNOF MNOX YWKA ZVKA ZVKF"},
+        {"BassOn", "PARAM_BASS_ACTIVE", "MNOF MNOX YWKA ZVKA ZVKF"},
+        {"Bass", "PARAM_BASS_INTENSITY", "MNOF MNOX YWKA ZVKA ZVKF"},
+        {"DialogOn", "PARAM_DIALOG_ACTIVE", ""},
+        {"Dialog", "PARAM_DIALOG_INTENSITY", ""},
+        {"VolumeOn", "PARAM_VOLUME_ACTIVE", "MNOF MNOX YWKA ZVKA ZVKF ZVLA ZVLF"},
+        {"LevelerOff", "PARAM_LEVELER_OFF", ""},
+        {"LevelerNormal", "PARAM_LEVELER_NORMAL", ""},
+        {"LevelerMidnight", "PARAM_LEVELER_MIDNIGHT", ""},
+        {"ClipL", "PARAM_VU_OUT_L", ""},
+        {"ClipR", "PARAM_VU_OUT_R", ""},
+        {"MeterL", "PARAM_VU_OUT_L", ""},
+        {"MeterR", "PARAM_VU_OUT_R", ""},
+        {"MeterSum", "PARAM_VU_OUT_L PARAM_VU_OUT_R", ""},
+        {"EqGraph", "PARAM_GRAPH_PEQ", ""},
+        {"Band#Point", "PARAM_BAND_#_FREQ PARAM_BAND_#_GAIN PARAM_BAND_#_Q PARAM_BAND_#_STATE PARAM_BAND_#_TYPE", ""},
+        {"EqOn", "PARAM_EQ_ACTIVE", "MNOB MNOG ZVKB ZVKG ZVLB ZVLG"},
+        {"Band#Gain", "PARAM_BAND_#_GAIN", ""},
+        {"Band#Freq", "PARAM_BAND_#_FREQ", ""},
+        {"Band#Q", "PARAM_BAND_#_Q", ""},
+        {"Band#On", "PARAM_BAND_#_STATE", ""},
+        {"Band#Type", "PARAM_BAND_#_TYPE", ""},
+        {"NotActive", "PARAM_LABEL_NOT_ACTIVE", ""},
+        {"Leveler", "PARAM_LEVELER", ""},
+        {"Minimize", "PARAM_MINIMIZE", ""},
+        {"Close", "PARAM_CLOSE", ""},
+        {"Simple", "PARAM_COLLAPSE", ""},
+        {"Advanced", "PARAM_COLLAPSE", ""},
+        {"MasterBypass", "PARAM_MASTERBP", ""},
+        {"Speakers", "PARAM_SPEAKER", ""},
+        {"Headphones", "PARAM_SPEAKER", "QZKA"},
+        {"BassOn", "PARAM_OXIL_BASS_BYPASS", "QZKA"},
+        {"Bass", "PARAM_OXIL_BASS_INTENSITY", "QZKA QZKB QZKC"},
+        {"BassFreq", "PARAM_OXIL_BASS_FREQUENCY", ""},
+        {"TrebleOn", "PARAM_OXIL_TREBLE_BYPASS", "QZKA"},
+        {"Treble", "PARAM_OXIL_TREBLE_INTENSITY", "QZKA QZKB QZKC"},
+        {"TrebleFreq", "PARAM_OXIL_TREBLE_FREQUENCY", ""},
+        {"StereoOn", "PARAM_OXIL_STEREO_BYPASS", "QZKA"},
+        {"Stereo", "PARAM_OXIL_STEREO_INTENSITY", "QZKA"},
+        {"StereoSpan", "PARAM_STEREO_SPAN", ""},
+        {"StereoLowFreq", "PARAM_STEREO_LOW_FREQ", ""},
+        {"VolumeOn", "PARAM_OXIL_VOLUME_BYPASS", "QZKA QZKB QZKC"},
+        {"Volume", "PARAM_OXIL_VOLUME_SLIDER", "QZKA"},
+        {"DynRange", "PARAM_VOLUME_DYN_RANGE", ""},
+        {"LowGain", "PARAM_VOLUME_LOW_GAIN", ""},
+        {"Gate", "PARAM_VOLUME_GATE", ""},
+        {"Knee", "PARAM_VOLUME_HARD_KNEE", ""},
+        {"CenterOn", "PARAM_CENTER_ACTIVE", ""},
+        {"CenterC", "PARAM_CENTER_GAIN_C", ""},
+        {"CenterLR", "PARAM_CENTER_GAIN_LR", ""},
+        {"LevellerOn", "PARAM_LEVELLER_ACTIVE", ""},
+        {"LevellerNormal", "PARAM_LEVELLER_MODE", ""},
+        {"LevellerNight", "PARAM_LEVELLER_MODE", ""},
+        {"Balance", "PARAM_BALANCE", ""},
+        {"EqOn", "PARAM_PEQ_BYPASS", "QZKA QZKC"},
+        {"Band#Chip", "PARAM_BAND_#_STATE", ""},
+        {"PeakL", "PARAM_VU_OUT_L", ""},
+        {"PeakR", "PARAM_VU_OUT_R", ""},
+        {"Collapse", "PARAM_COLLAPSE", ""},
+        {"RadioLayer", "PARAM_DISABLED_RADIO_BUTTONS", ""},
+        {"SoundMode", "PARAM_SOUND_MODE", ""},
+        {"Headphones", "PARAM_OUTPUT_MODE_TYPE_HEADPHONES", "QZKB QZKC"},
+        {"ExternalSpeakers", "PARAM_OUTPUT_MODE_TYPE_EXTERNAL_SPEAKERS", ""},
+        {"InternalSpeakers", "PARAM_OUTPUT_MODE_TYPE_INTERNAL_SPEAKERS", ""},
+        {"SizeSmall", "PARAM_OUTPUT_MODE_SIZE_SMALL", ""},
+        {"SizeMedium", "PARAM_OUTPUT_MODE_SIZE_MEDIUM", ""},
+        {"SizeLarge", "PARAM_OUTPUT_MODE_SIZE_LARGE", ""},
+        {"Voice", "PARAM_CENTER_GAIN_C_2", ""},
+        {"NeedleL", "PARAM_VU_OUT_L", ""},
+        {"NeedleR", "PARAM_VU_OUT_R", ""},
+        {"LogoOxilAudio", "PARAM_LOGO_OXIL_AUDIO", ""},
+        {"LogoOxilVolumeSD", "PARAM_LOGO_OXIL_VOLUME_SD", ""},
+        {"LogoOxilAudioLE", "PARAM_LOGO_OXIL_AUDIO_LE", ""},
+        {"LauncherText", "PARAM_LABEL_LAUNCHER_TEXT", ""},
+        {"Launch", "PARAM_LAUNCH_OXILAUDIO_ARVENTO_STANDALONE", ""},
+        {"StereoOn", "PARAM_STEREO_ACTIVE", "YWKA ZVLA ZVLF"},
+        {"Stereo", "PARAM_STEREO_INTENSITY", "YWKA ZVLA ZVLF"},
+        {"StereoLevel", "PARAM_STEREO_INTENSITY", ""},
+        {"Volume", "PARAM_VOLUME_INTENSITY", "ZVLA ZVLF"},
+        {"VolumeLevel", "PARAM_VOLUME_INTENSITY", ""},
+        {"DialogLevel", "PARAM_DIALOG_INTENSITY", ""},
+        {"AlwaysOnTop", "PARAM_ALWAYS_ON_TOP", ""},
+        {"Volume", "PARAM_SYSTEM_VOLUME", "PXOT"},
+        {"LaunchPelk", "PARAM_LAUNCH_OXILAUDIO_IN_PELK_GUI", ""},
+    };
+    for (const CXMLElement* c : Children(List("Control_List"), "cCONTROLLER")) {
+        std::string name = c->FindAttribute("Name"), band;
+        if (name.compare(0, 4, "Band") == 0 && name.size() > 4 && std::isdigit(static_cast<unsigned char>(name[4]))) {
+            const size_t end = name.find_first_not_of("0123456789", 4);
+            band = name.substr(4, end - 4);
+            name = "Band#" + name.substr(end);
+        }
+        std::string params;
+        for (const CXMLElement* param : Children(c->FindChild("ParameterList"), "Param")) {
+            std::string each = param->FindAttribute("Name");
+            const std::string numbered = "_" + band + "_";
+            if (!band.empty() && each.find(numbered) != std::string::npos)
+                each.replace(each.find(numbered), numbered.size(), "_#_");
+            params += (params.empty() ? "" : " ") + each;
+        }
+        std::istringstream codes(c->FindAttribute("SubComp"));
+        std::string code;
+        while (std::getline(codes, code, ';')) {
+            const Binding* found = nullptr;
+            for (const Binding& b : bindings) {
+                const std::string pages = std::string(" ") + b.codes + " ";
+                if (name == b.name && (*b.codes == '\0' || pages.find(" " + code + " ") != std::string::npos))
+                    found = &b;
+            }
+            ASSERT_NE(nullptr, found) << c->FindAttribute("Name") << " on " << code;
+            EXPECT_EQ(found->params, params) << c->FindAttribute("Name") << " on " << code;
+        }
     }
 }
 

@@ -332,6 +332,46 @@ TEST_F(GuiPages, TheShownPageOfTheSystemEffectEditionIsDraggedByItsTopStrip)
     }
 }
 
+// The host may make the GUI again at any time: the GUI that goes is held by nothing, and the
+// draggable clients take the new one with its window.
+TEST_F(GuiPages, AGuiMadeAgainIsTheOneTheDraggableClientsWalk)
+{
+    SetDword(HKEY_LOCAL_MACHINE, kSettingsKey, "ActivePage", 0);
+    auto host = Open(RowOf("QZKA"));
+    PluginInstance& record = host->Record();
+    const CDraggableClient* clients[] = {&host->Alg().m_firstDraggable, &host->Alg().m_secondDraggable};
+    for (const CDraggableClient* client : clients)
+        EXPECT_EQ(record.m_GUI, client->m_gui);
+    const VCPoint<short> strip = EmptySpot(Gui(*host), 0);
+    const VURect<short> logo = Gui(*host).FindControl("logo")->GetGeneralRect1();
+
+    ASSERT_EQ(0, plugin.VP_CreateGUI(&record));
+    for (const CDraggableClient* client : clients)
+        EXPECT_EQ(nullptr, client->m_gui) << "the deleted GUI";
+    {
+        LeftButtonHeld held;
+        EXPECT_EQ(HTCAPTION, HitTestAt(host->Top(), strip.h, strip.v)) << "no GUI: no control to walk";
+    }
+    ASSERT_EQ(0, plugin.VP_InitGUI(&record));
+    ASSERT_EQ(0, plugin.VP_SetWindow(&record));
+    ASSERT_EQ(0, plugin.VP_ActivateWindow(&record));
+    host->Idle();
+    for (const CDraggableClient* client : clients)
+        EXPECT_EQ(record.m_GUI, client->m_gui) << "the new GUI";
+    // As it is shown (-1), then on the other page and back.
+    for (long page : {-1L, 1L, 0L}) {
+        BUFFER_HEADER* buffers = nullptr;
+        if (page >= 0) {
+            ASSERT_EQ(0, plugin.VP_UpdatePar(&record, PARAM_COLLAPSE, page, &buffers));
+        }
+        const bool dragged = page != 1;
+        LeftButtonHeld held;
+        EXPECT_EQ(dragged ? HTCAPTION : HTCLIENT, HitTestAt(host->Top(), strip.h, strip.v)) << "page " << page;
+        EXPECT_EQ(dragged ? HTTRANSPARENT : HTCLIENT, HitTestAt(host->Child(), strip.h, strip.v)) << "page " << page;
+        EXPECT_EQ(HTCLIENT, HitTestAt(host->Child(), logo.left + 2, logo.top + 2)) << "its control keeps the click";
+    }
+}
+
 TEST_F(GuiPages, TheUnicodeTextWindowIsExportedUnderItsDecoratedNames)
 {
     // Constructors, copy constructor, assignment, destructors and the drawing slot.

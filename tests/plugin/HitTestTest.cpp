@@ -98,6 +98,12 @@ TEST(CustomHitTest, WithoutAButtonDownTheWindowsOwnAnswerStands)
         EXPECT_EQ(kOwnAnswer, SendMessageA(windows.top, WM_NCHITTEST, 0, ScreenPoint(windows.top, 660, 5)))
             << "outside every rectangle";
     }
+    {
+        RightButtonHeld held;
+        ASSERT_LT(GetAsyncKeyState(VK_RBUTTON), 0);
+        EXPECT_EQ(HTCAPTION, SendMessageA(windows.top, WM_NCHITTEST, 0, ScreenPoint(windows.top, 5, 5)))
+            << "the right button as well";
+    }
     EXPECT_EQ(kOwnAnswer, SendMessageA(windows.top, WM_NCHITTEST, 0, ScreenPoint(windows.top, 5, 5)));
     test.Detach();
     EXPECT_EQ(reinterpret_cast<LONG_PTR>(OwnProc), GetWindowLongPtrA(windows.top, GWLP_WNDPROC));
@@ -147,7 +153,27 @@ TEST(CustomHitTest, AProcedureInstalledLaterKeepsTheChainAndASecondObjectIsRefus
     first.Detach();
     EXPECT_EQ(reinterpret_cast<LONG_PTR>(LaterSubclass), GetWindowLongPtrA(windows.child, GWLP_WNDPROC));
     EXPECT_EQ(nullptr, FindHitTestObject(windows.child));
-    EXPECT_TRUE(second.Attach(windows.child)) << "free again";
+    const LPARAM corner = ScreenPoint(windows.child, 5, 5);
+    EXPECT_EQ(kOwnAnswer, SendMessageA(windows.child, WM_NCHITTEST, 0, corner)) << "the chain under ours still answers";
+
+    // Attached again under the later procedure, detached again, and again once that one has gone.
+    second.m_captionRect = RECT{0, 0, 650, 679};
+    for (const bool laterGone : {false, true}) {
+        SCOPED_TRACE(laterGone ? "the later procedure gone" : "under the later procedure");
+        ASSERT_TRUE(second.Attach(windows.child)) << "free again";
+        EXPECT_EQ(OwnProc, second.GetOriginalWndProc());
+        EXPECT_EQ(kOwnAnswer, SendMessageA(windows.child, WM_NCHITTEST, 0, corner));
+        {
+            LeftButtonHeld held;
+            EXPECT_EQ(HTTRANSPARENT, SendMessageA(windows.child, WM_NCHITTEST, 0, corner));
+        }
+        second.Detach();
+        EXPECT_EQ(kOwnAnswer, SendMessageA(windows.child, WM_NCHITTEST, 0, corner));
+        if (!laterGone)
+            SetWindowLongPtrA(windows.child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_laterPrevious));
+    }
+    EXPECT_EQ(reinterpret_cast<LONG_PTR>(OwnProc), GetWindowLongPtrA(windows.child, GWLP_WNDPROC))
+        << "on top again, ours gives the window its own procedure back";
 }
 
 // A page of the system-effect edition and of a five-band edition, with their controls.
@@ -224,6 +250,9 @@ TEST_F(DraggableClient, ControlsKeepTheClickAndEverythingElseIsCaption)
     CDraggableClient alone;
     alone.m_topLevel = true;
     EXPECT_EQ(HTCAPTION, alone.HitTest(5, 5, 77)) << "without a GUI nothing is a control";
+    alone.m_captionRect = RECT{0, 0, 0, 22};
+    EXPECT_EQ(HTCAPTION, alone.HitTest(5, 21, 77)) << "the caption strip's last row";
+    EXPECT_EQ(HTTRANSPARENT, alone.HitTest(5, 22, 77)) << "the first row below it";
 }
 
 TEST(CustomTooltip, TracksWithoutReactivatingAndHides)
@@ -237,6 +266,13 @@ TEST(CustomTooltip, TracksWithoutReactivatingAndHides)
     EXPECT_EQ(windows.top, GetParent(window)) << "a child window's top-level window owns it";
     EXPECT_EQ(static_cast<LONG>(WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP),
               GetWindowLongA(window, GWL_STYLE) & static_cast<LONG>(WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP));
+    TOOLINFOW tool = {};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = window;
+    tool.uId = 1;
+    ASSERT_TRUE(SendMessageW(window, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)));
+    EXPECT_EQ(static_cast<UINT>(TTF_SUBCLASS | TTF_TRACK | TTF_ABSOLUTE), tool.uFlags)
+        << "a tracking tool shown exactly where it is told";
 
     struct Seen
     {

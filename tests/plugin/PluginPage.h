@@ -50,13 +50,14 @@ inline LPARAM ScreenPoint(HWND window, int x, int y)
     return MAKELPARAM(point.x, point.y);
 }
 
-// The left button held down for the system (its asynchronous key state) while the object lives.
-struct LeftButtonHeld
+// A mouse button held down for the system (its asynchronous key state) while the object lives.
+template <DWORD Down, DWORD Up>
+struct ButtonHeld
 {
-    LeftButtonHeld() { Send(MOUSEEVENTF_LEFTDOWN); }
-    ~LeftButtonHeld() { Send(MOUSEEVENTF_LEFTUP); }
-    LeftButtonHeld(const LeftButtonHeld&) = delete;
-    LeftButtonHeld& operator=(const LeftButtonHeld&) = delete;
+    ButtonHeld() { Send(Down); }
+    ~ButtonHeld() { Send(Up); }
+    ButtonHeld(const ButtonHeld&) = delete;
+    ButtonHeld& operator=(const ButtonHeld&) = delete;
     static void Send(DWORD flags)
     {
         INPUT input = {};
@@ -65,5 +66,7 @@ struct LeftButtonHeld
         SendInput(1, &input, sizeof input);
     }
 };
+using LeftButtonHeld = ButtonHeld<MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP>;
+using RightButtonHeld = ButtonHeld<MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP>;
 
 } // namespace plugintest

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,78 @@ Made MakeFromResource(const std::string& bytes, bool icon)
     }
     DestroyIcon(handle);
     return made;
+}
+
+// The text of a string id in the table of one language, read from its block of sixteen; empty
+// when that language has no block for it.
+std::wstring StringOf(HMODULE module, UINT id, LANGID language)
+{
+    HRSRC found = FindResourceExW(module, reinterpret_cast<LPCWSTR>(RT_STRING), MAKEINTRESOURCEW(id / 16 + 1), language);
+    HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+    const WCHAR* at = loaded != nullptr ? static_cast<const WCHAR*>(LockResource(loaded)) : nullptr;
+    if (at == nullptr)
+        return std::wstring();
+    for (UINT i = 0; i < id % 16; ++i)
+        at += 1 + *at;  // each entry: its length, then its characters
+    return std::wstring(at + 1, *at);
+}
+
+BOOL CALLBACK AddLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR languages)
+{
+    reinterpret_cast<std::set<int>*>(languages)->insert(language);
+    return TRUE;
+}
+
+TEST_F(WindowsResources, StringTablesHoldTheEnglishTextsAndTheirLanguages)
+{
+    struct English
+    {
+        UINT id;
+        const wchar_t* text;
+    };
+    const English texts[] = {
+        {800, L"Music"},
+        {801, L"Cinema"},
+        {802, L"Gaming"},
+        {803, L"Reset"},
+        {805, L"OxilAudio processes internal speaker output only"},
+        {806, L"OxilAudio supports sample rates from 32kHz to 96kHz only"},
+        {807, L"OxilAudio supports stereo output only "},
+        {808, L"Mode"},
+        {809, L"Speakers"},
+        {810, L"Headphones"},
+        {811, L"Earphones"},
+        {812, L"Small"},
+        {813, L"Medium"},
+        {814, L"Large"},
+        {815, L"External speakers"},
+        {816, L"OxilAudio processes internal speakers and headphones outputs only"},
+        {817, L"Enable Headphones Detection"},
+        {900, L"OXILAudio supports stereo output only."},
+    };
+    const LANGID neutral = MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT);
+    for (const English& e : texts)
+        EXPECT_EQ(e.text, StringOf(module, e.id, neutral)) << e.id;
+    EXPECT_FALSE(StringOf(module, 804, neutral).empty()) << "the trademark notice";
+
+    const std::set<int> labels = {1024, 1025, 1028, 1029, 1030, 1031, 1032, 1034, 1035, 1036, 1037, 1038,
+                                  1040, 1041, 1042, 1043, 1044, 1045, 1046, 1049, 1053, 1055, 2052, 2070};
+    std::set<int> tooltip = labels;
+    tooltip.insert({1050, 1051, 1054, 1060, 1063});
+    // Ids 800 to 815, 816 and 817, and 900 lie in blocks 51, 52 and 57.
+    for (const auto& block : {std::make_pair(51, labels), std::make_pair(52, labels), std::make_pair(57, tooltip)}) {
+        std::set<int> languages;
+        EnumResourceLanguagesW(module, reinterpret_cast<LPCWSTR>(RT_STRING), MAKEINTRESOURCEW(block.first), AddLanguage,
+                               reinterpret_cast<LONG_PTR>(&languages));
+        EXPECT_EQ(block.second, languages) << "block " << block.first;
+        for (int language : block.second) {
+            for (UINT id = (block.first - 1) * 16; id < static_cast<UINT>(block.first) * 16; ++id) {
+                if ((id >= 800 && id <= 817) || id == 900) {
+                    EXPECT_FALSE(StringOf(module, id, static_cast<LANGID>(language)).empty()) << id << " in " << language;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(WindowsResources, TheIconComesInFiveSizesOf32BitsAPixel)

@@ -108,8 +108,11 @@ const SolidImage kSolids[] = {
     {111, 40, 20, {40, 200, 80, 255}},      // toggle on
     {120, 20, 10, {220, 40, 40, 255}},      // slider thumb
     {121, 8, 100, {60, 60, 60, 255}},       // slider track
+    {122, 100, 8, {60, 60, 60, 255}},       // horizontal slider track
     {140, 10, 60, {30, 60, 30, 255}},       // meter unlit
     {141, 10, 60, {240, 220, 0, 255}},      // meter lit
+    {142, 60, 10, {30, 60, 30, 255}},       // horizontal meter unlit
+    {143, 60, 10, {240, 220, 0, 255}},      // horizontal meter lit
     {150, 10, 10, {250, 250, 250, 255}},    // marker
     {151, 10, 10, {255, 128, 0, 255}},      // marker held
     {160, 160, 80, {10, 10, 10, 255}},      // graph background
