@@ -359,9 +359,25 @@ void COxilAudioMorvaneAlg::UpdateBypassParamsFromPresetType()
     TypeState state;
     ReadPresetTypeState(state, -1, -1);
     SetParamValue(PARAM_MASTERBP, state[OXAP_BYPASS_ALL] == 1.0 ? 0.0 : 1.0);
-    SetParamValue(PARAM_OXIL_VOLUME_BYPASS, state[OXAP_IVOLUME_ACTIVE]);
-    SetParamValue(PARAM_LEVELLER_ACTIVE, state[OXAP_LEVELER_ACTIVE]);
+    if (AcceptsEffectValue(PARAM_OXIL_VOLUME_BYPASS, state[OXAP_IVOLUME_ACTIVE]))
+        SetParamValue(PARAM_OXIL_VOLUME_BYPASS, state[OXAP_IVOLUME_ACTIVE]);
+    if (AcceptsEffectValue(PARAM_LEVELLER_ACTIVE, state[OXAP_LEVELER_ACTIVE]))
+        SetParamValue(PARAM_LEVELLER_ACTIVE, state[OXAP_LEVELER_ACTIVE]);
     SetParamValue(PARAM_LEVELLER_MODE, IsZero(state[OXAP_IVOLUME_LEVELER_SELECT]) ? 1.0 : 0.0);
+}
+
+// A value of the effect's keys becomes a parameter's value only when it lies within the
+// parameter's range: anything else (not a number, infinite, far out) would make a saved state
+// that cannot be loaded again. The parameter keeps its value.
+bool COxilAudioMorvaneAlg::AcceptsEffectValue(unsigned long param, double value)
+{
+    const sCONTROL_PARAM* p = Param(param);
+    if (p != nullptr && p->ValidateRealWorld(value))
+        return true;
+    DebugTrace(kTraceSource, __LINE__, kRefusalTraceLevel, nullptr,
+               "The effect's value %g for parameter %lu lies outside its range; the parameter keeps its value", value,
+               param);
+    return false;
 }
 
 void COxilAudioMorvaneAlg::PullAllParamsFromEffect(int mode)
@@ -386,6 +402,8 @@ void COxilAudioMorvaneAlg::PullParamFromEffect(int32_t effectId, unsigned long p
         return;
     if (param == PARAM_CENTER_GAIN_C_2)
         value -= 50.0;
+    if (!AcceptsEffectValue(param, value))
+        return;
     if (p->m_realWorld[m_activeSetup] != value) {
         p->m_realWorld[m_activeSetup] = value;
         p->UpdateStateFromRealWorld(m_activeSetup);

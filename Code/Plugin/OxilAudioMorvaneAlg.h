@@ -309,6 +309,8 @@ private:
     bool SwitchToPresetPair(int outputMode, int soundMode);
     void ApplyMasterBypass(double value);
     void ApplyTypeSwitch(int32_t effectId, double value);
+    // Whether a value read from the effect lies within the parameter's range; traced when not.
+    bool AcceptsEffectValue(unsigned long param, double value);
     void OpenSupportPage();
     bool IsMetersOnlyVariant() const { return GuiVariantHasFlag(m_guiVariant, kGuiVariantMetersOnly); }
 
