@@ -260,6 +260,10 @@ void COxilAudioMorvaneAlg::DoIdle(short visible)
     }
     if (m_volumeChangePending.exchange(false))
         OnVolumeChanged(nullptr);
+    // Live values that the running effect missed (a switch among them, bypassed meanwhile) go to
+    // it again once its channel answers.
+    if (m_effectClient != nullptr)
+        VorlaFX_ResyncLiveSettings(m_effectClient);
 
     cALGORITHM::DoIdle(visible);
 
