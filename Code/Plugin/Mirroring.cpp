@@ -171,7 +171,7 @@ void COxilAudioMorvaneAlg::PushParamToEffect(unsigned long param)
     switch (param) {
     case PARAM_SOUND_MODE: {
         const int32_t target = SoundModeToPresetIndex(static_cast<int32_t>(std::trunc(value)));
-        if (VorlaFX_Preset_GetActive(m_effectClient, &outputMode, &soundMode) && soundMode != target && target >= 0 &&
+        if (GetActivePair(&outputMode, &soundMode) && soundMode != target && target >= 0 &&
             outputMode >= 0 && static_cast<size_t>(outputMode) < m_presetCounts.size() &&
             target < m_presetCounts[outputMode])
             resync = SwitchToPresetPair(outputMode, target);
@@ -213,7 +213,7 @@ void COxilAudioMorvaneAlg::PushParamToEffect(unsigned long param)
     case PARAM_OUTPUT_MODE_SIZE_SMALL:
     case PARAM_OUTPUT_MODE_SIZE_MEDIUM:
     case PARAM_OUTPUT_MODE_SIZE_LARGE: {
-        if (VorlaFX_Preset_GetActive(m_effectClient, &outputMode, &soundMode)) {
+        if (GetActivePair(&outputMode, &soundMode)) {
             const int32_t kind = IsExternalSpeakersMode(outputMode) ? 1 : 0;
             const int32_t target =
                 OutputModeFromSize(static_cast<int32_t>(param - PARAM_OUTPUT_MODE_SIZE_SMALL), kind);

@@ -305,6 +305,9 @@ private:
     void SetParamDisabled(unsigned long param, bool disabled);
     void MarkParamChanged(unsigned long param);
     void RefreshBandCurves();
+    // VorlaFX_Preset_GetActive, with a pair that the effect names no preset for taken as one it
+    // names (traced); false when the client cannot answer.
+    bool GetActivePair(int* outputMode, int* soundMode);
     // Mirroring's steps.
     bool SwitchToPresetPair(int outputMode, int soundMode);
     void ApplyMasterBypass(double value);

@@ -99,6 +99,17 @@ int CPeerProcess::Stop()
     return static_cast<int>(exitCode);
 }
 
+bool CPeerProcess::Kill()
+{
+    if (!m_process)
+        return false;
+    TerminateProcess(m_process.get(), 1);
+    const bool gone = WaitForSingleObject(m_process.get(), kStopTimeoutMs) == WAIT_OBJECT_0;
+    m_process.reset();
+    m_stopEvent.reset();
+    return gone;
+}
+
 bool CPeerProcess::IsRunning() const
 {
     return m_process && WaitForSingleObject(m_process.get(), 0) == WAIT_TIMEOUT;

@@ -22,6 +22,9 @@ public:
     bool Start(const std::string& channel, const std::string& arguments = "", bool keepLog = true);
     // Asks the peer to end and waits for it: its exit code, or -1 when it did not end in time.
     int Stop();
+    // Ends the peer at once, as a crash would, in the middle of whatever it does; true when it is
+    // gone. Only this process is ended: the one this object started.
+    bool Kill();
     bool IsRunning() const;
     std::vector<std::string> LogLines() const;
     // The log file of a peer started with keepLog; empty otherwise.

@@ -129,7 +129,8 @@ public:
     HWND WatchedWindow() const { return m_watch->window.load(); }
     // "ActiveOutputMode" and "ActiveSoundMode" of the endpoint key; a missing value leaves its mode.
     void ReadActiveModes();
-    // One of the two: a REG_DWORD of -2 or a mode from 0 to 0xFFFF, else the mode stays.
+    // One of the two: a REG_DWORD of -2 or 0 and above, else mode 0; a missing value leaves the
+    // mode as it is.
     void ReadActiveMode(const char* name, int32_t& mode);
     void ClearPresetCache();
     // The mode preset of a pair from the cache, else opened (created with create) with the pair's

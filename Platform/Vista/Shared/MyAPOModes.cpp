@@ -15,8 +15,6 @@ namespace {
 constexpr int kNoMode = -2;
 // Asks Preset_SetActive for the active output and for the sound mode last chosen on it.
 constexpr int kActiveMode = -1;
-// Modes are told apart by 16 bits (the mode-preset cache's key, the plug-in's preset names).
-constexpr int32_t kLargestMode = 0xFFFF;
 constexpr char kTraceSource[] = "MyAPOModes";
 constexpr int kBadValueTraceLevel = 1;
 // Chunk 0 of a mode preset is copied to the live settings up to this size.
@@ -39,9 +37,8 @@ void CMyAPO::ReadActiveModes()
     ReadActiveMode("ActiveSoundMode", m_activeSoundMode);
 }
 
-// A value that holds no mode (another type or size, a negative number other than "none", or a
-// number beyond the 16 bits by which modes are told apart) counts as missing: the client keeps the
-// mode it holds, and the next switch writes a good value.
+// A value that holds no mode (another type or size, a negative number other than "none") falls
+// back to mode 0, as a new client starts with; the next switch writes a good value.
 void CMyAPO::ReadActiveMode(const char* name, int32_t& mode)
 {
     uint32_t size = 0;
@@ -49,14 +46,16 @@ void CMyAPO::ReadActiveMode(const char* name, int32_t& mode)
         return;
     uint32_t value = 0;
     if (!m_live.GetExactDword(name, value)) {
-        DebugTrace(kTraceSource, __LINE__, kBadValueTraceLevel, nullptr, "\"%s\" is no REG_DWORD; %d is kept",
-                   name, mode);
+        DebugTrace(kTraceSource, __LINE__, kBadValueTraceLevel, nullptr, "\"%s\" is no REG_DWORD; mode 0 is taken",
+                   name);
+        mode = 0;
         return;
     }
     const int32_t stored = static_cast<int32_t>(value);
-    if (stored != kNoMode && (stored < 0 || stored > kLargestMode)) {
-        DebugTrace(kTraceSource, __LINE__, kBadValueTraceLevel, nullptr, "\"%s\" %ld is no mode; %d is kept", name,
-                   static_cast<long>(stored), mode);
+    if (stored < 0 && stored != kNoMode) {
+        DebugTrace(kTraceSource, __LINE__, kBadValueTraceLevel, nullptr, "\"%s\" %ld is no mode; mode 0 is taken",
+                   name, static_cast<long>(stored));
+        mode = 0;
         return;
     }
     mode = stored;
