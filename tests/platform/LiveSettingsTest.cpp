@@ -1,6 +1,7 @@
 // Live writes of the client with the system effect's stand-in as a real second process: what goes
 // into the endpoint key, what goes over the channel, and which change event is set.
 #include <windows.h>
+#include <sddl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -271,6 +272,67 @@ TEST_F(ClientTest, ConnectionIsActiveOnlyWhileTheEffectServesAnOpenChannel)
     EXPECT_TRUE(client->IsConnectionActive());
     EXPECT_EQ(0, peer.Stop());
     EXPECT_FALSE(client->IsConnectionActive());
+}
+
+// Every write goes unanswered while no effect runs. The first call that finds an effect on the
+// channel (and its wait since the last failure over) sends it the chunk it missed and every live
+// value, the bypass switch last.
+TEST_F(ClientTest, WritesTheEffectMissedReachItOnceItsChannelAnswersTheBypassLast)
+{
+    const auto client = Client(m_device);
+    EXPECT_FALSE(client->SetParameter(20, 0.5));
+    EXPECT_FALSE(client->SetParameter(1, 0.0));
+    EXPECT_FALSE(client->SetChunk(2, "abc", 3));
+    EXPECT_FALSE(client->ResyncLiveSettings()) << "no effect to send to";
+
+    CPeerProcess peer;
+    ASSERT_TRUE(peer.Start("VAOXAPO"));
+    bool inStep = false;
+    for (const DWORD start = GetTickCount(); !inStep && GetTickCount() - start < 20000; Sleep(20))
+        inStep = VorlaFX_ResyncLiveSettings(client.get()) != 0;
+    EXPECT_TRUE(inStep);
+    EXPECT_TRUE(client->ResyncLiveSettings()) << "nothing more to send";
+    EXPECT_EQ(0, peer.Stop());
+    EXPECT_EQ((Lines{"type=5 id=2 size=3", "type=3 count=2 20=0.5 1=0"}), peer.LogLines());
+}
+
+// A write that the key refuses is reported, though the effect took the value. A key that was
+// deleted is made again first.
+TEST_F(ClientTest, AValueTheEndpointKeyDoesNotStoreIsReported)
+{
+    const auto client = Client(m_device);
+    CPeerProcess peer;
+    ASSERT_TRUE(peer.Start("VAOXAPO"));
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kCompanyKey);
+    EXPECT_TRUE(client->SetParameter(20, 0.5)) << "stored in the key made again";
+    double stored = 0;
+    ASSERT_TRUE(ReadParamValue(kGeneralKey, 20, stored));
+    EXPECT_EQ(0.5, stored);
+
+    // Deleted again and made anew by someone who lets nobody set its values.
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kCompanyKey);
+    ResetEffectKeys();
+    UniqueKey general;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGeneralKey, 0, WRITE_DAC, general.put()));
+    auto setDacl = [&](const char* sddl) {
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &descriptor, nullptr));
+        EXPECT_EQ(ERROR_SUCCESS, RegSetKeySecurity(general.get(), DACL_SECURITY_INFORMATION, descriptor));
+        LocalFree(descriptor);
+    };
+    setDacl("D:(D;;0x2;;;WD)(A;;KA;;;WD)");
+    const uint32_t ids[] = {21};
+    const double values[] = {0.25};
+    EXPECT_FALSE(client->SetParameter(20, 0.75));
+    EXPECT_FALSE(client->SetParametersArray(ids, values, 1));
+    EXPECT_FALSE(client->SetChunk(3, "abc", 3));
+    setDacl("D:(A;;KA;;;WD)");  // for the clean-up
+    for (const char* name : {"Param20", "Param21", "Chunk3"})
+        EXPECT_FALSE(ValueExists(kGeneralKey, name)) << name;
+    EXPECT_EQ(0, peer.Stop());
+    EXPECT_EQ((Lines{"type=1 id=20 value=0.5", "type=1 id=20 value=0.75", "type=3 count=1 21=0.25",
+                     "type=5 id=3 size=3"}),
+              peer.LogLines());
 }
 
 TEST_F(ClientTest, ChangeEventsAreNamedByKindAndCarryTheSharedDescriptor)
