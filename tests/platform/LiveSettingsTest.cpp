@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -274,26 +275,44 @@ TEST_F(ClientTest, ConnectionIsActiveOnlyWhileTheEffectServesAnOpenChannel)
     EXPECT_FALSE(client->IsConnectionActive());
 }
 
-// Every write goes unanswered while no effect runs. The first call that finds an effect on the
-// channel (and its wait since the last failure over) sends it the chunk it missed and every live
-// value, the bypass switch last.
+// A write goes unanswered while no effect runs. The first call that finds an effect on the
+// channel (its wait since the last failure over) sends it the chunk it missed and every live value,
+// the bypass switch last.
 TEST_F(ClientTest, WritesTheEffectMissedReachItOnceItsChannelAnswersTheBypassLast)
 {
-    const auto client = Client(m_device);
-    EXPECT_FALSE(client->SetParameter(20, 0.5));
-    EXPECT_FALSE(client->SetParameter(1, 0.0));
-    EXPECT_FALSE(client->SetChunk(2, "abc", 3));
-    EXPECT_FALSE(client->ResyncLiveSettings()) << "no effect to send to";
+    ASSERT_TRUE(WriteValue(kGeneralKey, "Param1", REG_BINARY, "\0\0\0\0\0\0\0\0", 8));  // 0.0
+    const uint32_t ids[] = {20};
+    const double values[] = {0.5};
+    struct Case
+    {
+        const char* what;
+        std::function<bool(CMyAPO&)> write;
+        Lines sent;
+    };
+    const Case cases[] = {
+        {"a value", [](CMyAPO& c) { return c.SetParameter(20, 0.5); }, {"type=3 count=2 20=0.5 1=0"}},
+        {"a list", [&](CMyAPO& c) { return c.SetParametersArray(ids, values, 1); }, {"type=3 count=2 20=0.5 1=0"}},
+        {"a chunk", [](CMyAPO& c) { return c.SetChunk(2, "abc", 3); },
+         {"type=5 id=2 size=3", "type=3 count=2 20=0.5 1=0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto client = Client(m_device);
+        EXPECT_TRUE(client->ResyncLiveSettings()) << "nothing missed yet";
+        EXPECT_FALSE(c.write(*client));
+        EXPECT_FALSE(client->ResyncLiveSettings()) << "no effect to send to";
+        ASSERT_TRUE(WriteValue(kGeneralKey, "Param20", REG_BINARY, &values[0], 8));
 
-    CPeerProcess peer;
-    ASSERT_TRUE(peer.Start("VAOXAPO"));
-    bool inStep = false;
-    for (const DWORD start = GetTickCount(); !inStep && GetTickCount() - start < 20000; Sleep(20))
-        inStep = VorlaFX_ResyncLiveSettings(client.get()) != 0;
-    EXPECT_TRUE(inStep);
-    EXPECT_TRUE(client->ResyncLiveSettings()) << "nothing more to send";
-    EXPECT_EQ(0, peer.Stop());
-    EXPECT_EQ((Lines{"type=5 id=2 size=3", "type=3 count=2 20=0.5 1=0"}), peer.LogLines());
+        CPeerProcess peer;
+        ASSERT_TRUE(peer.Start("VAOXAPO"));
+        bool inStep = false;
+        for (const DWORD start = GetTickCount(); !inStep && GetTickCount() - start < 20000; Sleep(20))
+            inStep = VorlaFX_ResyncLiveSettings(client.get()) != 0;
+        EXPECT_TRUE(inStep);
+        EXPECT_TRUE(client->ResyncLiveSettings()) << "nothing more to send";
+        EXPECT_EQ(0, peer.Stop());
+        EXPECT_EQ(c.sent, peer.LogLines());
+    }
 }
 
 // A write that the key refuses is reported, though the effect took the value. A key that was

@@ -239,6 +239,11 @@ TEST_F(Reliability, KeysDeletedWhileThePluginRunsAreOpenedAgain)
     ASSERT_TRUE(ReadParamValue(kGeneralKey, 3, stored)) << "the live write went to the deleted key";
     EXPECT_EQ(30.0, stored);
     EXPECT_EQ(30.0, EffectValues(peers[0].LogLines())[3]);
+
+    // The switch makes the mode key of the pair it activates again.
+    Change(PARAM_SOUND_MODE, 0);
+    EXPECT_EQ(1, ReadModeValue(kGeneralKey, "ActiveSoundMode"));
+    EXPECT_TRUE(KeyExists(ModeKey(0, 1)));
     EXPECT_TRUE(InStep(EffectValues(peers[0].LogLines()), LiveValues()));
 }
 
@@ -329,6 +334,7 @@ TEST_F(Reliability, SettingsThatNoPageOrModeHasAreTakenAsTheDefaultsAndTheNextSw
                    static_cast<DWORD>(c.setting.bytes.size()));
         host = std::make_unique<HostedPlugin>(plugin, "QZKA", m_endpointId);
         ASSERT_TRUE(host->Open());
+        EXPECT_FALSE(host->Disabled(c.param)) << "the switch can be used";
         Change(c.param, c.state);
         EXPECT_EQ(c.output, ReadModeValue(kGeneralKey, "ActiveOutputMode"));
         EXPECT_EQ(c.sound, ReadModeValue(kGeneralKey, "ActiveSoundMode"));

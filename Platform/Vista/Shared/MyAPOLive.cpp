@@ -168,10 +168,11 @@ bool CMyAPO::SetChunk(uint32_t id, const void* bytes, uint32_t size)
     const bool stored = m_live.SetChunk(id, bytes, size);
     if (!stored)
         TraceFailedWrite("Chunk", id);
+    const bool open = OpenChannel();
     // A chunk larger than a message is never sent: the effect reads it from its key.
-    if (size > kMaxSentChunk)
+    if (open && size > kMaxSentChunk)
         return false;
-    const bool sent = OpenChannel() && SendMessageBytes(m_channel, EncodeChunkMessage(id, bytes, size));
+    const bool sent = open && SendMessageBytes(m_channel, EncodeChunkMessage(id, bytes, size));
     if (!sent) {
         m_unsentChunks.insert(id);
         NoteUndelivered();
