@@ -153,8 +153,8 @@ public:
     void DisposeSelf() override;                                                            // 36
     void AdjustProcessCodeDescsSelf() override;                                             // 37
     CPresetsManager* GetPresetsManager() override;                                          // 43
-    // While visible: restarts a stopped status timer, takes over a volume change, redraws what
-    // changed and carries out a pending window command.
+    // While visible: restarts a stopped status timer, takes over a volume change, lets the client
+    // send the effect what it missed, redraws what changed and carries out a pending window command.
     void DoIdle(short visible) override;                                                    // 57
     CStandardGUI_X* CreateGUI(VTResContainerType* container) override;                     // 58
     // The control classes of the GUI description that the framework does not know:
