@@ -12,6 +12,13 @@
 // path) and call ReportFigure once per figure, with the aim its issue or its comment states
 // (AimRatioAtMost, AimValueAtMost, AimText, or AimNone). Nothing else is needed: tools/bench.sh finds
 // every program labelled "bench" and reads its lines.
+//
+// Request counts: a benchmark of a Wine operation also reports how many wineserver requests the
+// operation makes, beside the number that the calls it must make cost, as a figure of unit
+// "requests" whose floor is that forced number; a regression then shows as a count, which does not
+// drift with the machine's load. BenchRequests.h says how: register the benchmark with
+// COUNT_REQUESTS, run each counted operation through CountRequests after the warm-up, time nothing
+// when CountingRequests() answers true, and report each count with ReportRequests.
 #pragma once
 
 #include <cstdio>

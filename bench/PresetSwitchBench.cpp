@@ -2,7 +2,8 @@
 // the floor of its registry writes and messages done bare in the same run: the three mode values,
 // one "Param%u" per identifier and the type-3 messages of 255 entries at most. Beside it, the
 // part that decides what changed: the live and mode values of every identifier read one query at
-// a time, against one enumeration of each key.
+// a time, against one enumeration of each key. Beside them, the wineserver requests of the switch
+// and of its floor, against those that their calls must make.
 #include <windows.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "BenchRequests.h"
 #include "BenchTiming.h"
 #include "ChannelMessages.h"
 #include "InterProcessComm.h"
@@ -71,6 +73,17 @@ double SumOfValues(const std::vector<uint32_t>& ids, const Values& mode, const V
             sum += value;
     }
     return sum;
+}
+
+DWORD ValueCount(const char* keyPath)
+{
+    UniqueKey key;
+    DWORD values = 0;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS ||
+        RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                         nullptr, nullptr) != ERROR_SUCCESS)
+        return 0;
+    return values;
 }
 
 double Milliseconds(Clock::duration total)
@@ -141,41 +154,60 @@ int Run()
         }
     }
 
-    // What the switch reads to find the changed values, on the keys as the switch leaves them.
-    COxilAudioRegistryPreset live, mode;
-    if (!live.Open(kGeneralKey, false) || !mode.Open(kModeKey, false)) {
-        std::fprintf(stderr, "bench: the switch left no mode key\n");
+    if (!CountRequests("set-active", setActive) || !CountRequests("floor", floor))
         return 1;
-    }
-    double sum = 0;
-    auto singleReads = [&](int) {
-        sum += SumOfValues(ids, mode, live);
-        return true;
-    };
-    auto enumerations = [&](int) {
-        sum += SumOfValues(ids, CRegistryParamSnapshot(mode), CRegistryParamSnapshot(live));
-        return true;
-    };
 
-    // Blocks of each pair alternate, so that a change of the machine's load touches both alike.
-    Clock::duration floorTime{}, setTime{}, singleTime{}, enumerationTime{};
-    for (int block = 0; block < kBlocks; ++block) {
-        if (!TimeBlock(floor, kRoundsPerBlock, floorTime) || !TimeBlock(setActive, kRoundsPerBlock, setTime) ||
-            !TimeBlock(singleReads, kRoundsPerBlock, singleTime) ||
-            !TimeBlock(enumerations, kRoundsPerBlock, enumerationTime)) {
-            std::fprintf(stderr, "bench: a message was not taken\n");
+    if (!CountingRequests()) {
+        // What the switch reads to find the changed values, on the keys as the switch leaves them.
+        COxilAudioRegistryPreset live, mode;
+        if (!live.Open(kGeneralKey, false) || !mode.Open(kModeKey, false)) {
+            std::fprintf(stderr, "bench: the switch left no mode key\n");
             return 1;
         }
+        double sum = 0;
+        auto singleReads = [&](int) {
+            sum += SumOfValues(ids, mode, live);
+            return true;
+        };
+        auto enumerations = [&](int) {
+            sum += SumOfValues(ids, CRegistryParamSnapshot(mode), CRegistryParamSnapshot(live));
+            return true;
+        };
+
+        // Blocks of each pair alternate, so that a change of the machine's load touches both alike.
+        Clock::duration floorTime{}, setTime{}, singleTime{}, enumerationTime{};
+        for (int block = 0; block < kBlocks; ++block) {
+            if (!TimeBlock(floor, kRoundsPerBlock, floorTime) || !TimeBlock(setActive, kRoundsPerBlock, setTime) ||
+                !TimeBlock(singleReads, kRoundsPerBlock, singleTime) ||
+                !TimeBlock(enumerations, kRoundsPerBlock, enumerationTime)) {
+                std::fprintf(stderr, "bench: a message was not taken\n");
+                return 1;
+            }
+        }
+        const size_t messages = (ids.size() + kMaxParameterListEntries - 1) / kMaxParameterListEntries;
+        ReportFigure("VorlaFX_Preset_SetActive, " + std::to_string(ids.size()) + " values changed",
+                     Milliseconds(setTime), "ms",
+                     std::to_string(ids.size() + 3) + " registry writes + " + std::to_string(messages) + " messages",
+                     Milliseconds(floorTime), AimNone());
+        // The switch reads by enumeration; the single queries are what it would cost otherwise.
+        ReportFigure("reading live and mode values in one enumeration of each key", Milliseconds(enumerationTime), "ms",
+                     "one query each", Milliseconds(singleTime), AimNone());
+        // One request per call, but an enumeration: the key's size, each value and the end of the list.
+        const int modeReads = static_cast<int>(ValueCount(kModeKey)) + 2;
+        const int liveReads = static_cast<int>(ValueCount(kGeneralKey)) + 2;
+        const int writes = static_cast<int>(ids.size());
+        const int exchanges = static_cast<int>(messages) * kForcedExchangeRequests;
+        const std::string sending = "writes " + std::to_string(writes) + ", exchanges " + std::to_string(messages) +
+                                    " x " + std::to_string(kForcedExchangeRequests) + ", events 2";
+        ReportRequests("requests per VorlaFX_Preset_SetActive", "set-active",
+                       2 + 1 + 3 + 1 + modeReads + liveReads + 1 + writes + exchanges + 1 + 2,
+                       "forced: modes 2, types 2, mode writes 3, lists " + std::to_string(modeReads) + " + " +
+                           std::to_string(liveReads) + ", probe 1, chunk 1, " + sending);
+        ReportRequests("requests of the floor", "floor", 3 + writes + exchanges + 2,
+                       "forced: mode writes 3, " + sending);
+        if (sum == 0)
+            std::printf("(no values read)\n");
     }
-    const size_t messages = (ids.size() + kMaxParameterListEntries - 1) / kMaxParameterListEntries;
-    ReportFigure("VorlaFX_Preset_SetActive, " + std::to_string(ids.size()) + " values changed", Milliseconds(setTime),
-                 "ms", std::to_string(ids.size() + 3) + " registry writes + " + std::to_string(messages) + " messages",
-                 Milliseconds(floorTime), AimNone());
-    // The switch reads by enumeration; the single queries are what it would cost otherwise.
-    ReportFigure("reading live and mode values in one enumeration of each key", Milliseconds(enumerationTime), "ms",
-                 "one query each", Milliseconds(singleTime), AimNone());
-    if (sum == 0)
-        std::printf("(no values read)\n");
 
     VorlaFX_Uninitialize(client);
     channel.Close();

@@ -1,11 +1,13 @@
 // One VorlaFX_SetParameter with the peer answering, against the floor of the same work done bare
-// in the same run: one registry write of the value and one type-1 exchange with the peer.
+// in the same run: one registry write of the value and one type-1 exchange with the peer. Beside
+// them, the wineserver requests of each, against those that their calls must make.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
 #include "BenchReport.h"
+#include "BenchRequests.h"
 #include "BenchTiming.h"
 #include "ChannelMessages.h"
 #include "InterProcessComm.h"
@@ -18,6 +20,10 @@ constexpr int kWarmUpRounds = 50;
 constexpr int kBlocks = 10;
 constexpr int kRoundsPerBlock = 100;
 constexpr char kGeneralKey[] = "SOFTWARE\\Vorla Audio\\OxilAudio\\General";
+// One request each but the exchange: the probe for another client's exclusive use, a registry
+// write, setting the parameter-change event.
+constexpr int kForcedSetParameter = 1 + 1 + kForcedExchangeRequests + 1;
+constexpr int kForcedFloor = 1 + kForcedExchangeRequests;
 
 int Run()
 {
@@ -52,12 +58,21 @@ int Run()
         }
     }
 
-    double floorUs = 0, setUs = 0;
-    if (!TimeAlternatingBlocks(floor, setParameter, kBlocks, kRoundsPerBlock, floorUs, setUs)) {
-        std::fprintf(stderr, "bench: a message was not taken\n");
+    if (!CountRequests("set-parameter", setParameter) || !CountRequests("floor", floor))
         return 1;
+
+    if (!CountingRequests()) {
+        double floorUs = 0, setUs = 0;
+        if (!TimeAlternatingBlocks(floor, setParameter, kBlocks, kRoundsPerBlock, floorUs, setUs)) {
+            std::fprintf(stderr, "bench: a message was not taken\n");
+            return 1;
+        }
+        ReportFigure("VorlaFX_SetParameter", setUs, "us", "registry write + bare exchange", floorUs, AimNone());
+        ReportRequests("requests per VorlaFX_SetParameter", "set-parameter", kForcedSetParameter,
+                       "forced: probe 1, write 1, exchange 5, event 1");
+        ReportRequests("requests per registry write + bare exchange", "floor", kForcedFloor,
+                       "forced: write 1, exchange 5");
     }
-    ReportFigure("VorlaFX_SetParameter", setUs, "us", "registry write + bare exchange", floorUs, AimNone());
 
     VorlaFX_Uninitialize(client);
     channel.Close();

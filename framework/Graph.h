@@ -245,9 +245,9 @@ public:
     // Draws the markers.
     virtual void DrawDependents(CGraphicManagerAbs& gm);                                       // 47
 
-    // The marker-home part.
-    void UpdateMarkersPosition(CMarker_X* marker, double dh, double dv) override;
-    void UpdateMarkersPosition(CMarker_X* marker, VCPoint<short> where) override;
+    // The library's: where the marker home places a marker of the graph (view coordinates): its
+    // parameters take the axes' values under the point.
+    void MoveMarkerOnAxes(CMarker_X* marker, VCPoint<short> where);
 
     // The axes: where a real-world value of the graph parameter's scale lies across the plot (0 at
     // the left, 1 at the right; logarithmic for a logarithmic scale), and back.

@@ -28,19 +28,16 @@ enum : long
 };
 
 // Base of everything drawn: whether it is visible, whether it waits for a redraw, whether it is
-// hidden, and where.
+// hidden, and where. A control's redraw request goes to its GUI.
 class VORLA_API CDrawable
 {
 public:
-    // A redraw request that something else carries out (a control's goes to its GUI).
-    typedef void (*RefreshHook)(CDrawable& drawable, const VURect<short>* rect);
-
-    CDrawable() : m_visible(false), m_needRefresh(false), m_hidden(false), m_refreshHook(nullptr) {}
+    CDrawable() : m_visible(false), m_needRefresh(false), m_hidden(false) {}
     CDrawable(const CDrawable&) = default;
     CDrawable& operator=(const CDrawable&) = default;
 
     virtual ~CDrawable();                                       // 0
-    // Adds the rectangle to the area that waits for a redraw.
+    // Marks the drawable as waiting for a redraw of the rectangle.
     virtual void SetRefresh(const VURect<short>& rect);         // 1
     // The whole drawable rectangle waits for a redraw.
     virtual void SetRefresh();                                  // 2
@@ -55,22 +52,15 @@ public:
     bool IsHidden() const;
     void SetHidden(bool hidden);
     const VURect<short>& GetDrawableRect() const { return m_drawableRect; }
-    // The area waiting for a redraw (empty when none) and its end.
-    const VURect<short>& GetRefreshRect() const { return m_refreshRect; }
-    void ClearRefresh()
-    {
-        m_needRefresh = false;
-        m_refreshRect = VURect<short>();
-    }
-    // Marks the area as waiting, without the hook.
+    // The redraw is done.
+    void ClearRefresh() { m_needRefresh = false; }
+    // Marks a non-empty area as waiting, without handing the request on.
     void MarkRefresh(const VURect<short>& rect);
 
     bool m_visible;
     bool m_needRefresh;
     bool m_hidden;
     VURect<short> m_drawableRect;
-    VURect<short> m_refreshRect;  // the library's: the area waiting for a redraw
-    RefreshHook m_refreshHook;    // the library's
 };
 
 class VCEventData;
@@ -79,7 +69,7 @@ class VCEventData;
 class VORLA_API CSelectable
 {
 public:
-    CSelectable() : m_minSelection(0), m_maxSelection(0), m_selection(0) {}
+    CSelectable() : m_minSelection(0), m_maxSelection(0) {}
     CSelectable(const CSelectable&) = default;
     CSelectable& operator=(const CSelectable&) = default;
     virtual ~CSelectable();
@@ -96,7 +86,6 @@ public:
 
     int32_t m_minSelection;
     int32_t m_maxSelection;
-    int32_t m_selection;  // the library's
 };
 
 // A selectable that keeps the list of its selectable children.
@@ -279,7 +268,8 @@ public:
     CGraphicManagerAbs();
     CGraphicManagerAbs(const CGraphicManagerAbs&) = delete;
     CGraphicManagerAbs& operator=(const CGraphicManagerAbs&) = delete;
-    virtual ~CGraphicManagerAbs();
+    // Not polymorphic: the fields the program reads start at the object's first byte.
+    ~CGraphicManagerAbs();
 
     // Binds the context to the window; it is initialised when that is a live platform window.
     bool Init(const VCWindow* window);

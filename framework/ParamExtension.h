@@ -124,6 +124,9 @@ protected:
     double m_maximum;
     double m_clipLevel;    // linear gain; the clip indicator needs a clip level
     double m_fallPerRead;  // dB that a falling value may drop in one read
+    uint64_t m_reserved1;
+    uint64_t m_reserved2;
+    uint64_t m_reserved3;
 };
 
 // "MeterWithClip": a meter with a clipping indicator at a given level.
@@ -144,6 +147,7 @@ public:
 
 protected:
     double m_lastClipLevel;  // the level of the last read that clipped
+    uint64_t m_reserved;
 };
 
 // A meter of gain reduction: its levels are attenuations, 1.0 or less.

@@ -61,8 +61,8 @@ public:
     };
 
     CProcCodeDesc();
-    CProcCodeDesc(const CProcCodeDesc& other) = default;
-    CProcCodeDesc& operator=(const CProcCodeDesc& other) = default;
+    CProcCodeDesc(const CProcCodeDesc& other);
+    CProcCodeDesc& operator=(const CProcCodeDesc& other);
     virtual ~CProcCodeDesc();
 
     // Reads a ProcessCodeDescription element; false when a number in it is malformed.
@@ -86,7 +86,8 @@ public:
     uint32_t& IdleInternalP() { return m_idleInternalP; }
     bool& HasMIDIInput() { return m_midiInput; }
     CNSParamDesc* GetNSParams() { return &m_nsParams; }
-    const std::string& GetName() const { return m_name; }
+    // The library's: the description's Name.
+    const std::string& GetName() const;
 
     VCFourCC m_resType;
     int16_t m_resID;
@@ -105,14 +106,13 @@ public:
     uint32_t m_idleInternalP;
     bool m_midiInput;
     CNSParamDesc m_nsParams;
-    std::string m_name;  // the library's: the description's Name, by which matches find it
 };
 
 // The descriptions that the component's process-code match names, in match order.
 class VORLA_API CProcessCodeManager : public CXMLable
 {
 public:
-    CProcessCodeManager() : m_resBase(0), m_current(-1) {}
+    CProcessCodeManager() : m_resBase(0) {}
     CProcessCodeManager(const CProcessCodeManager& other);
     CProcessCodeManager& operator=(const CProcessCodeManager& other);
     ~CProcessCodeManager() override;
@@ -120,11 +120,9 @@ public:
     int16_t GetResBase() const { return m_resBase; }
     void SetResBase(int16_t base) { m_resBase = base; }
     std::vector<std::unique_ptr<CProcCodeDesc>>& Descriptions() { return m_descs; }
-    // The description the plug-in runs with (the match's final one), or null.
-    CProcCodeDesc* GetCurrent() const;
-    void SetCurrent(long index) { m_current = index; }
+    // The description the plug-in runs with: the match's final one, which is the last read.
+    CProcCodeDesc* GetCurrent() const { return m_descs.empty() ? nullptr : m_descs.back().get(); }
 
     std::vector<std::unique_ptr<CProcCodeDesc>> m_descs;  // owned
     int16_t m_resBase;
-    long m_current;
 };

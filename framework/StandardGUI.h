@@ -26,6 +26,9 @@ struct BUFFER_HEADER;
 struct ControllerAutomationInfoVer6;
 struct PluginInstance;
 class VCGraphData;
+namespace voGui {
+struct GuiState;
+}
 
 // What the algorithm tells its GUI; each notification does nothing unless the listener takes it.
 class VCAlgorithmListener
@@ -167,7 +170,7 @@ public:
 
     // The library's operations.
     // Whether the setup's preset was modified since it was loaded.
-    bool IsPresetModified(EPluginSetup setup) const { return m_presetModified[setup == eSetupB ? 1 : 0]; }
+    bool IsPresetModified(EPluginSetup setup) const;
     // Whether a press is being tracked.
     bool IsTrackingMouse() const { return m_trackingMouse != 0; }
     // The control of that name, or null.
@@ -182,7 +185,7 @@ public:
     void Redraw(const VURect<short>& area);
     // Whether something waits for a redraw.
     bool IsRedrawPending() const { return !m_dirtyRects.empty(); }
-    CVOImage& GetBackground() { return m_background; }
+    CVOImage& GetBackground();
     // Why controllers of the description were skipped, one line each.
     const std::vector<std::string>& GetBuildTraces() const { return m_buildTraces; }
     const std::vector<cControl_X*>& GetTabOrder(bool vertical) const { return vertical ? m_tabVertical : m_tabHorizontal; }
@@ -245,7 +248,7 @@ public:
     void* m_subclassedWindow;
     uint64_t m_paintCount;
     uint64_t m_redrawCount;
-    uint64_t m_reserved13;
+    std::unique_ptr<voGui::GuiState> m_own;  // the library's further state
     int32_t m_numDirty;
     uint64_t m_popupOpen;
     uint64_t m_reserved13b;
@@ -270,14 +273,6 @@ public:
     };
     std::vector<UndoState> m_undoBefore;
     std::vector<std::string> m_buildTraces;
-
-    // The library's own.
-    std::unique_ptr<CGraphicManagerAbs> m_ownGM;
-    VCRegion m_visibleRegion;
-    bool m_presetModified[kNumSetups];
-    VCPoint<short> m_pressedAt;
-    VURect<double> m_valueRect;  // what the tracked control gave at its press
-    CVOImage m_background;
 
     // Last, so that the primary table keeps the 49 slots above: the object is deleted through its
     // other bases.

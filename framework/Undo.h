@@ -65,17 +65,20 @@ class VORLA_API VCUndoCommandPreset : public Command
 {
 public:
     VCUndoCommandPreset(const char* name, unsigned id, cALGORITHM* algorithm, EPluginSetup setup);
-    VCUndoCommandPreset(const VCUndoCommandPreset&) = default;
-    VCUndoCommandPreset& operator=(const VCUndoCommandPreset&) = default;
+    VCUndoCommandPreset(const VCUndoCommandPreset& other);
+    VCUndoCommandPreset& operator=(const VCUndoCommandPreset& other);
+    ~VCUndoCommandPreset() override;
 
     bool IsSameType(const Command* other) const override;   // 1
     bool operator==(const Command& other) const override;   // 2
     void Execute() override;                                 // 3
     void SetEvents(const std::set<std::string>& events) override;  // 4
 
+    // The library's: the setup's states that Execute gives back, by parameter.
+    const std::vector<double>& GetStates() const;
+
     cALGORITHM* m_algorithm;  // not owned
     int64_t m_setup;
-    std::vector<double> m_states;  // the library's: the setup's states to give back
 };
 
 class VORLA_API VCUndoManagerAbs

@@ -75,13 +75,12 @@ class VORLA_API expatpp
 {
 public:
     expatpp();
-    expatpp(const expatpp& other) : m_parser(other.m_parser), m_ownsParser(false) {}
+    expatpp(const expatpp& other) : m_parser(other.m_parser) {}
     expatpp& operator=(const expatpp& other)
     {
         if (this != &other) {
             ReleaseParser();
             m_parser = other.m_parser;
-            m_ownsParser = false;
         }
         return *this;
     }
@@ -138,9 +137,8 @@ protected:
     XML_Parser m_parser;
 
 private:
+    // Frees the parser when this object made it.
     void ReleaseParser();
-
-    bool m_ownsParser;
 };
 
 namespace voXML {

@@ -37,8 +37,11 @@ for target in $targets; do
   mkdir -p "$fuzz/corpus/$target" "$fuzz/seeds/$target" "$fuzz/crashes/$target" "$fuzz/logs"
   log="$fuzz/logs/$target.log"
   # The first folder takes the new inputs; the seeds are only read.
+  # A run counts only when libFuzzer got to its end and printed its closing statistics: a target that
+  # ends the process itself (exit(0) from code under test) must not pass for a finished run.
   if "$fuzz/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-       -artifact_prefix="$fuzz/crashes/$target/" "$fuzz/corpus/$target" "$fuzz/seeds/$target" >"$log" 2>&1; then
+       -artifact_prefix="$fuzz/crashes/$target/" "$fuzz/corpus/$target" "$fuzz/seeds/$target" >"$log" 2>&1 &&
+     grep -q '^Done [0-9]* runs in ' "$log" && grep -q '^stat::number_of_executed_units: ' "$log"; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     inputs=$(ls "$fuzz/corpus/$target" | wc -l)
     printf 'fuzz: %-24s %10s runs in %s s, corpus %s inputs\n' "$target" "${runs:-?}" "$seconds" "$inputs"

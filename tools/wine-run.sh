@@ -1,23 +1,43 @@
 #!/usr/bin/env bash
 # Runs one program under Wine in a private copy of the template prefix, with a time limit.
 # The copy's wineserver is ended and the copy removed afterwards. A crash, a hang or a non-zero
-# exit fails the run with the program's name.
-# usage: wine-run.sh <wine-root> <seconds> <program.exe> [arguments...]
+# exit fails the run with the program's name; with --gtest, so does a GoogleTest program that did
+# not get to its own end (tools/gtest-verdict.sh).
+# usage: wine-run.sh <wine-root> <seconds> [--gtest] <program.exe> [arguments...]
 set -uo pipefail
-[ $# -ge 3 ] || { echo "usage: $0 <wine-root> <seconds> <program.exe> [arguments...]" >&2; exit 2; }
-source "$(dirname "$0")/wine-env.sh" "$(cd "$1" && pwd)"
+usage="usage: $0 <wine-root> <seconds> [--gtest] <program.exe> [arguments...]"
+[ $# -ge 3 ] || { echo "$usage" >&2; exit 2; }
+tools=$(dirname "$0")
+source "$tools/wine-env.sh" "$(cd "$1" && pwd)"
+source "$tools/gtest-verdict.sh"
 limit=$2
-program=$3
-shift 3
+shift 2
+gtest=0
+if [ "$1" = "--gtest" ]; then
+  gtest=1
+  shift
+fi
+[ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
+program=$1
+shift
 name=$(basename "$program")
 template="$wine_root/template"
 [ -f "$template/.ready" ] || { echo "$name: no template prefix in $template (run tools/wine-prefix.sh)" >&2; exit 2; }
 
 mkdir -p "$wine_root/runs"
 prefix=$(mktemp -d "$wine_root/runs/${name%.exe}.XXXXXX")
+# A wineserver is found by its prefix folder's device and inode: one that outlived its prefix would
+# serve a new prefix that gets the same inode. So the server is surely gone before its folder is,
+# and a new prefix starts by ending any server that answers for it.
+end_server() {
+  WINEPREFIX="$1" timeout 20 "$WINESERVER" -k >/dev/null 2>&1
+  if ! WINEPREFIX="$1" timeout 20 "$WINESERVER" -w >/dev/null 2>&1; then
+    WINEPREFIX="$1" timeout 20 "$WINESERVER" -k9 >/dev/null 2>&1
+    WINEPREFIX="$1" timeout 20 "$WINESERVER" -w >/dev/null 2>&1
+  fi
+}
 cleanup() {
-  WINEPREFIX="$prefix" timeout 20 "$WINESERVER" -k >/dev/null 2>&1
-  WINEPREFIX="$prefix" timeout 20 "$WINESERVER" -w >/dev/null 2>&1
+  end_server "$prefix"
   rm -rf "$prefix"
 }
 trap cleanup EXIT
@@ -27,13 +47,29 @@ cp -al "$template/." "$prefix/"
 for reg in "$prefix"/*.reg; do
   cp --remove-destination "$template/$(basename "$reg")" "$reg"
 done
+end_server "$prefix"
 export WINEPREFIX="$prefix"
 
-timeout --kill-after=10 "$limit" "$WINE" "$program" "$@"
-rc=$?
+if [ $gtest -eq 1 ]; then
+  # The premature-exit file lies where the Windows program can write: C:\ of this prefix.
+  premature="$prefix/drive_c/gtest-premature-exit"
+  rm -f "$premature"
+  # Into a file, not a pipe: a pipe would stay open as long as any process that inherited it
+  # (the wineserver, a peer the test started) and keep the reader waiting.
+  output="$prefix/gtest-output.txt"
+  TEST_PREMATURE_EXIT_FILE='C:\gtest-premature-exit' \
+    timeout --kill-after=10 "$limit" "$WINE" "$program" "$@" >"$output"
+  rc=$?
+  cat "$output"
+else
+  timeout --kill-after=10 "$limit" "$WINE" "$program" "$@"
+  rc=$?
+fi
 if [ $rc -eq 124 ] || [ $rc -eq 137 ]; then
   echo "$name: did not end within $limit s" >&2
 elif [ $rc -ne 0 ]; then
   echo "$name: ended with exit code $rc" >&2
+elif [ $gtest -eq 1 ] && ! gtest_verdict "$name" "$output" "$premature"; then
+  rc=1
 fi
 exit $rc

@@ -240,8 +240,16 @@ void COxilAudioMorvaneAlg::LoadPresetNamesFromEffect()
             ++named;
         }
         if (named > 0)
-            m_presetCounts.push_back(named);
+            m_presetCounts.push_back(PresetCount{outputMode, named});
     }
+}
+
+const COxilAudioMorvaneAlg::PresetCount* COxilAudioMorvaneAlg::FindPresetCount(int32_t outputMode) const
+{
+    for (const PresetCount& counted : m_presetCounts)
+        if (counted.outputMode == outputMode)
+            return &counted;
+    return nullptr;
 }
 
 void COxilAudioMorvaneAlg::LoadLocalizedLabels()
@@ -385,8 +393,8 @@ void COxilAudioMorvaneAlg::UpdateEnableState()
         SetMetersOnlyTooltip(false);
     }
 
-    const bool presetNavigation =
-        !(outputMode >= 0 && static_cast<size_t>(outputMode) < m_presetCounts.size() && m_presetCounts[outputMode] <= 1);
+    const PresetCount* counted = FindPresetCount(outputMode);
+    const bool presetNavigation = !(counted != nullptr && counted->count <= 1);
 
     if (message[0] == '\0' && (statusText.empty() || statusText == kDisabledPresetName)) {
         m_notSupported = true;

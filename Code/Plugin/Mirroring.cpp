@@ -171,9 +171,9 @@ void COxilAudioMorvaneAlg::PushParamToEffect(unsigned long param)
     switch (param) {
     case PARAM_SOUND_MODE: {
         const int32_t target = SoundModeToPresetIndex(static_cast<int32_t>(std::trunc(value)));
-        if (GetActivePair(&outputMode, &soundMode) && soundMode != target && target >= 0 &&
-            outputMode >= 0 && static_cast<size_t>(outputMode) < m_presetCounts.size() &&
-            target < m_presetCounts[outputMode])
+        const bool active = GetActivePair(&outputMode, &soundMode);
+        const PresetCount* counted = active ? FindPresetCount(outputMode) : nullptr;
+        if (counted != nullptr && soundMode != target && target >= 0 && target < counted->count)
             resync = SwitchToPresetPair(outputMode, target);
         UpdateBypassParamsFromPresetType();
         if (VorlaFX_Preset_GetActive(m_effectClient, nullptr, &soundMode))
@@ -217,7 +217,7 @@ void COxilAudioMorvaneAlg::PushParamToEffect(unsigned long param)
             const int32_t kind = IsExternalSpeakersMode(outputMode) ? 1 : 0;
             const int32_t target =
                 OutputModeFromSize(static_cast<int32_t>(param - PARAM_OUTPUT_MODE_SIZE_SMALL), kind);
-            if (target != outputMode && static_cast<size_t>(target) < m_presetCounts.size()) {
+            if (target != outputMode && FindPresetCount(target) != nullptr) {
                 resync = SwitchToPresetPair(target, soundMode);
                 SetCodecSpeakerSize(target);
             }
@@ -279,9 +279,9 @@ void COxilAudioMorvaneAlg::ApplyMasterBypass(double value)
     if (!VorlaFX_Preset_GetType(m_effectClient, -1, -1, &activeType))
         activeType = 0;
     if (((activeType & 1) != 0) != (bypass == 1.0)) {
-        for (size_t outputMode = 0; outputMode < m_presetCounts.size(); ++outputMode) {
-            for (int soundMode = 0; soundMode < m_presetCounts[outputMode]; ++soundMode) {
-                const int output = static_cast<int>(outputMode);
+        for (const PresetCount& named : m_presetCounts) {
+            for (int soundMode = 0; soundMode < named.count; ++soundMode) {
+                const int output = named.outputMode;
                 uint32_t type = 0;
                 if (!VorlaFX_Preset_GetType(m_effectClient, output, soundMode, &type))
                     continue;
@@ -423,9 +423,9 @@ void COxilAudioMorvaneAlg::PullParamFromEffect(int32_t effectId, unsigned long p
 // A preset without a type gets its default type, or bypass all when the effect has none.
 void COxilAudioMorvaneAlg::EnsurePresetTypes()
 {
-    for (size_t outputMode = 0; outputMode < m_presetCounts.size(); ++outputMode) {
-        for (int soundMode = 0; soundMode < m_presetCounts[outputMode]; ++soundMode) {
-            const int output = static_cast<int>(outputMode);
+    for (const PresetCount& counted : m_presetCounts) {
+        for (int soundMode = 0; soundMode < counted.count; ++soundMode) {
+            const int output = counted.outputMode;
             uint32_t type = 0;
             if (!VorlaFX_Preset_GetType(m_effectClient, output, soundMode, &type))
                 type = 0;

@@ -158,6 +158,8 @@ COxilAudioMorvaneAlg::~COxilAudioMorvaneAlg()
     CRegistryEx settings{CRegistryEx::PluginSettings()};
     settings.WriteActivePage(m_activePage);
     m_paramMap.clear();
+    // A notification already under way on the system's thread then finds no listener.
+    m_systemVolume.SetListener(nullptr);
     m_systemVolume.Unbind();
     m_meters.Close();
     m_presetCounts.clear();

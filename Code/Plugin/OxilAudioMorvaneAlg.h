@@ -180,7 +180,20 @@ public:
     void UpdateEnableState();
     void OnStatusTimer();
     static void CALLBACK StatusTimerProc(HWND window, UINT message, UINT_PTR timerId, DWORD time);
+    // How many sound modes of an output mode have names; output modes without names are not
+    // listed, so an entry's place is not its output mode.
+    struct PresetCount
+    {
+        int32_t outputMode;
+        int32_t count;
+        bool operator==(const PresetCount& other) const
+        {
+            return outputMode == other.outputMode && count == other.count;
+        }
+    };
     void LoadPresetNamesFromEffect();
+    // The output mode's entry of the preset counts; null when it has no named sound mode.
+    const PresetCount* FindPresetCount(int32_t outputMode) const;
     void LoadLocalizedLabels();
     void SetParamLabelFromStringTable(unsigned long param, UINT stringId);
 
@@ -268,7 +281,7 @@ public:
     EqCurveState m_eqCurve;
     VORLAFX m_effectClient;  // the system-effect client; null until first activation
     std::map<uint32_t, std::string> m_presetNames;  // by (sound mode << 16) | output mode
-    std::vector<int32_t> m_presetCounts;            // named sound modes per output mode
+    std::vector<PresetCount> m_presetCounts;  // in increasing order of output mode
     bool m_launcher;
     CMeterIPC m_meters;
     bool m_metersOpen;

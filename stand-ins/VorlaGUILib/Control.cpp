@@ -57,10 +57,11 @@ bool RegistrationText(const cControl_X& control, size_t i, std::string& text)
     return true;
 }
 
-// A control's redraw is the GUI's redraw of the area it covers (its drawable part's hook).
-void ControlRefresh(CDrawable& drawable, const VURect<short>* rect)
+} // namespace
+
+// A control's redraw is the GUI's redraw of the area it covers.
+void voGui::ControlRefresh(cControl_X& control, const VURect<short>* rect)
 {
-    cControl_X& control = static_cast<cControl_X&>(drawable);
     CStandardGUI_X* gui = control.GetGUI();
     if (rect != nullptr) {
         control.MarkRefresh(*rect);
@@ -94,8 +95,6 @@ void ControlRefresh(CDrawable& drawable, const VURect<short>* rect)
     }
 }
 
-} // namespace
-
 cControl_X::cControl_X(CStandardGUI_X* gui)
     : m_controlIndex(-1),
       m_automationRefCon1(0),
@@ -120,7 +119,6 @@ cControl_X::cControl_X(CStandardGUI_X* gui)
       m_keyStep(1)
 {
     m_visible = true;
-    m_refreshHook = &ControlRefresh;
 }
 
 cControl_X::cControl_X(const cControl_X& other) = default;

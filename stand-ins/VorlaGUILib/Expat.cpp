@@ -1,10 +1,24 @@
 // The expat wrapper and the element-tree builder.
 #include "voXML.h"
 
-expatpp::expatpp() : m_parser(XML_ParserCreate(nullptr)), m_ownsParser(true)
+#include "SideTable.h"
+
+namespace {
+
+// Whether the object made its parser (a copy drives the same parser but does not free it).
+voDesc::SideTable<expatpp, bool>& Owners()
+{
+    static voDesc::SideTable<expatpp, bool> owners;
+    return owners;
+}
+
+} // namespace
+
+expatpp::expatpp() : m_parser(XML_ParserCreate(nullptr))
 {
     if (m_parser == nullptr)
         return;
+    Owners().Of(this) = true;
     XML_SetUserData(m_parser, this);
     XML_SetElementHandler(m_parser, startElementCallback, endElementCallback);
     XML_SetCharacterDataHandler(m_parser, charDataCallback);
@@ -23,10 +37,10 @@ expatpp::~expatpp()
 
 void expatpp::ReleaseParser()
 {
-    if (m_ownsParser && m_parser != nullptr)
+    if (Owners().Of(this) && m_parser != nullptr)
         XML_ParserFree(m_parser);
+    Owners().Drop(this);
     m_parser = nullptr;
-    m_ownsParser = false;
 }
 
 void expatpp::startElement(const char*, const char**) {}

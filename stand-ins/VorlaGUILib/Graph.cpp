@@ -153,6 +153,11 @@ void VCMarkerHome::UpdateMarkersPosition(CMarker_X* marker, double dh, double dv
 
 void VCMarkerHome::UpdateMarkersPosition(CMarker_X* marker, VCPoint<short> where)
 {
+    // A graph places its markers on its axes.
+    if (VCGraph* graph = dynamic_cast<VCGraph*>(this)) {
+        graph->MoveMarkerOnAxes(marker, where);
+        return;
+    }
     if (marker == nullptr || m_bounds.IsEmpty())
         return;
     const long horizontal = marker->FindRegistration(eRegisterMouseHorizontal);
@@ -376,14 +381,9 @@ std::vector<VCPoint<short>> VCGraph::CurvePoints() const
     return points;
 }
 
-void VCGraph::UpdateMarkersPosition(CMarker_X* marker, double dh, double dv)
-{
-    VCMarkerHome::UpdateMarkersPosition(marker, dh, dv);
-}
-
 // On a graph the horizontal parameter takes the real-world value of the graph's axis under the
 // marker, and the vertical one the state of the vertical axis there.
-void VCGraph::UpdateMarkersPosition(CMarker_X* marker, VCPoint<short> where)
+void VCGraph::MoveMarkerOnAxes(CMarker_X* marker, VCPoint<short> where)
 {
     if (marker == nullptr || m_plotRect.IsEmpty())
         return;

@@ -12,36 +12,34 @@
 #include <cstring>
 #include <sstream>
 
+#include "Control.h"
 #include "Descriptions.h"
 #include "GuiInternals.h"
 #include "ScaleFunctions.h"
 
 CDrawable::~CDrawable() {}
 
+// A control's drawable part hands the request to the control's GUI.
 void CDrawable::SetRefresh(const VURect<short>& rect)
 {
-    if (m_refreshHook != nullptr)
-        m_refreshHook(*this, &rect);
+    if (cControl_X* control = dynamic_cast<cControl_X*>(this))
+        voGui::ControlRefresh(*control, &rect);
     else
         MarkRefresh(rect);
 }
 
 void CDrawable::SetRefresh()
 {
-    if (m_refreshHook != nullptr) {
-        m_refreshHook(*this, nullptr);
-        return;
-    }
-    m_refreshRect = voGui::Union(m_refreshRect, m_drawableRect);
-    m_needRefresh = true;
+    if (cControl_X* control = dynamic_cast<cControl_X*>(this))
+        voGui::ControlRefresh(*control, nullptr);
+    else
+        m_needRefresh = true;
 }
 
 void CDrawable::MarkRefresh(const VURect<short>& rect)
 {
-    if (rect.IsEmpty())
-        return;
-    m_refreshRect = voGui::Union(m_refreshRect, rect);
-    m_needRefresh = true;
+    if (!rect.IsEmpty())
+        m_needRefresh = true;
 }
 
 bool CDrawable::NeedRefresh() const
@@ -76,10 +74,8 @@ void CDrawable::SetHidden(bool hidden)
 
 CSelectable::~CSelectable() {}
 
-void CSelectable::SetSelectionSelf(long selection)
-{
-    m_selection = static_cast<int32_t>(std::min<long>(std::max<long>(selection, m_minSelection), m_maxSelection));
-}
+// The selected control is the GUI's to keep.
+void CSelectable::SetSelectionSelf(long) {}
 
 bool CSelectable::CanDoSelectionSelf(long selection) const
 {

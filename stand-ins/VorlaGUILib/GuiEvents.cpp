@@ -149,7 +149,7 @@ void CStandardGUI_X::SetRefresh()
 
 void CStandardGUI_X::SetVisible(const VCRegion& region)
 {
-    m_visibleRegion = region;
+    m_own->visibleRegion = region;
     CDrawable::SetVisible(region);
 }
 
@@ -212,9 +212,9 @@ void CStandardGUI_X::Redraw(const VURect<short>& requested)
     if (area.IsEmpty())
         return;
     m_GM->SetClipRect(area);
-    if (m_background.IsValid() && m_GM->LoadTexture(m_background)) {
+    if (m_own->background.IsValid() && m_GM->LoadTexture(m_own->background)) {
         m_GM->FillRect(area, VCRGBAColor(0, 0, 0));
-        m_GM->DrawImagePart(m_background, area, area.TopLeft());
+        m_GM->DrawImagePart(m_own->background, area, area.TopLeft());
     } else {
         m_GM->FillRect(area, VCRGBAColor(0, 0, 0));
     }
@@ -253,9 +253,9 @@ void CStandardGUI_X::UpdateSelectRect(VCEventData* event)
         return;
     SetRefresh(m_selectRect);
     const VCPoint<short> now = event->Where();
-    m_selectRect = VURect<short>(std::min(now.v, m_pressedAt.v), std::min(now.h, m_pressedAt.h),
-                                 static_cast<short>(std::max(now.v, m_pressedAt.v) + 1),
-                                 static_cast<short>(std::max(now.h, m_pressedAt.h) + 1));
+    m_selectRect = VURect<short>(std::min(now.v, m_own->pressedAt.v), std::min(now.h, m_own->pressedAt.h),
+                                 static_cast<short>(std::max(now.v, m_own->pressedAt.v) + 1),
+                                 static_cast<short>(std::max(now.h, m_own->pressedAt.h) + 1));
     // The first control the rectangle catches is selected; meters and graphs are never caught.
     cControl_X* caught = nullptr;
     for (cControl_X* control : m_controls)
@@ -316,10 +316,10 @@ void CStandardGUI_X::ModifyControlsOnMouseDown(VCEventData* event, bool& handled
         return;
     }
     m_trackedControl = control;
-    m_valueRect = VURect<double>();
+    m_own->valueRect = VURect<double>();
     RecordUndo(voUndo::eInsertToUndoStack, voUndo::eUndoBeginEdit);
     TouchParams(*control, true);
-    control->MouseDown(event, &m_valueRect, handled);
+    control->MouseDown(event, &m_own->valueRect, handled);
     // A control that is not held after the press (a pop-up whose menu took the release) is done.
     if (!control->IsPressed()) {
         TouchParams(*control, false);
@@ -337,7 +337,7 @@ void CStandardGUI_X::ModifyControlsOnMouseDrag(VCEventData* event)
     m_lastMouseV = now.v;
     if (m_trackedControl != nullptr) {
         if (dh != 0.0 || dv != 0.0)
-            m_trackedControl->MouseDrag(event, dh, dv, &m_valueRect);
+            m_trackedControl->MouseDrag(event, dh, dv, &m_own->valueRect);
         return;
     }
     if (m_dragSelecting != 0)
@@ -456,9 +456,9 @@ long CStandardGUI_X::DoMouseDown(PluginInstance*, VCEventData* event)
     if (event == nullptr)
         return 0;
     bool handled = false;
-    m_pressedAt = event->Where();
-    m_lastMouseH = m_pressedAt.h;
-    m_lastMouseV = m_pressedAt.v;
+    m_own->pressedAt = event->Where();
+    m_lastMouseH = m_own->pressedAt.h;
+    m_lastMouseV = m_own->pressedAt.v;
     m_trackButton = event->GetMouseButtonPressed()[eMouseButtonLeft] ? eMouseButtonLeft : eMouseButtonRight;
     ModifyToolBarControlsOnMouseDown(event, handled);
     if (!handled)

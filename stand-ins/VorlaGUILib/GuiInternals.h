@@ -47,6 +47,10 @@ inline bool Contains(const VURect<short>& r, const VCPoint<short>& p)
     return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
 }
 
+// A control's redraw request (the whole control without a rectangle): marks it and hands the area
+// to its GUI; a graph's marker takes its graph's area along, a whole control its dependents.
+void ControlRefresh(cControl_X& control, const VURect<short>* rect);
+
 // "{VorlaGUI} <part>: <text>" on the debugger output.
 void Trace(const char* part, const std::string& text);
 
@@ -79,6 +83,17 @@ void StateRange(const sCONTROL_PARAM& param, double& lowest, double& highest);
 // UTF-8 and the platform's wide text.
 std::wstring Widen(const std::string& text);
 std::string Narrow(const std::wstring& text);
+
+// What the GUI keeps beyond the fields it shares with the program.
+struct GuiState
+{
+    CGraphicManagerAbs ownGM;  // the drawing context while none other is given
+    VCRegion visibleRegion;
+    bool presetModified[kNumSetups] = {false, false};
+    VCPoint<short> pressedAt;
+    VURect<double> valueRect;  // what the tracked control gave at its press
+    CVOImage background;
+};
 
 // A bitmap window: image k of its sequence for the state k of its parameter.
 class VCBitmapWin : public VCStaticText

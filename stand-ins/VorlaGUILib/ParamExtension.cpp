@@ -56,7 +56,10 @@ VCParamExtensionMeter::VCParamExtensionMeter()
       m_minimum(-100.0),
       m_maximum(0.0),
       m_clipLevel(1.0),
-      m_fallPerRead(1.5)
+      m_fallPerRead(1.5),
+      m_reserved1(0),
+      m_reserved2(0),
+      m_reserved3(0)
 {
 }
 
@@ -93,6 +96,9 @@ void VCParamExtensionMeter::CopyFields(const VCParamExtensionMeter& o)
     m_maximum = o.m_maximum;
     m_clipLevel = o.m_clipLevel;
     m_fallPerRead = o.m_fallPerRead;
+    m_reserved1 = o.m_reserved1;
+    m_reserved2 = o.m_reserved2;
+    m_reserved3 = o.m_reserved3;
 }
 
 // <ExtensionClass Type="..."> with Description (Orientation, MeterType) and Dsp (one
@@ -229,13 +235,13 @@ void VCParamExtensionMeter::SetRange(double minimum, double maximum)
     m_peak = m_minimum;
 }
 
-VCParamExtensionMeterWithClip::VCParamExtensionMeterWithClip() : m_lastClipLevel(0.0)
+VCParamExtensionMeterWithClip::VCParamExtensionMeterWithClip() : m_lastClipLevel(0.0), m_reserved(0)
 {
     m_hasClip = true;
 }
 
 VCParamExtensionMeterWithClip::VCParamExtensionMeterWithClip(const VCParamExtensionMeterWithClip& other)
-    : VCParamExtensionMeter(other), m_lastClipLevel(other.m_lastClipLevel)
+    : VCParamExtensionMeter(other), m_lastClipLevel(other.m_lastClipLevel), m_reserved(other.m_reserved)
 {
 }
 
@@ -243,6 +249,7 @@ VCParamExtensionMeterWithClip& VCParamExtensionMeterWithClip::operator=(const VC
 {
     VCParamExtensionMeter::operator=(other);
     m_lastClipLevel = other.m_lastClipLevel;
+    m_reserved = other.m_reserved;
     return *this;
 }
 

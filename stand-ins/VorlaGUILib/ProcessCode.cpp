@@ -9,8 +9,16 @@
 
 #include "Algorithm.h"
 #include "Descriptions.h"
+#include "SideTable.h"
 
 namespace {
+
+// Each description's Name: the description holds only the fields the program shares.
+voDesc::SideTable<CProcCodeDesc, std::string>& Names()
+{
+    static voDesc::SideTable<CProcCodeDesc, std::string> names;
+    return names;
+}
 
 using voXML::CXMLElement;
 
@@ -121,12 +129,48 @@ CProcCodeDesc::CProcCodeDesc()
 {
 }
 
-CProcCodeDesc::~CProcCodeDesc() {}
+CProcCodeDesc::CProcCodeDesc(const CProcCodeDesc& other) : CProcCodeDesc()
+{
+    *this = other;
+}
+
+CProcCodeDesc& CProcCodeDesc::operator=(const CProcCodeDesc& other)
+{
+    m_resType = other.m_resType;
+    m_resID = other.m_resID;
+    std::memcpy(m_processFuncName, other.m_processFuncName, sizeof m_processFuncName);
+    m_processorFamily = other.m_processorFamily;
+    m_internalX = other.m_internalX;
+    m_internalY = other.m_internalY;
+    m_internalP = other.m_internalP;
+    m_maxSampleRate = other.m_maxSampleRate;
+    m_totalInputs = other.m_totalInputs;
+    m_sideChainInputs = other.m_sideChainInputs;
+    m_outputs = other.m_outputs;
+    m_externBuffDescs = other.m_externBuffDescs;
+    m_cyclesList = other.m_cyclesList;
+    m_idleResID = other.m_idleResID;
+    m_idleInternalP = other.m_idleInternalP;
+    m_midiInput = other.m_midiInput;
+    m_nsParams = other.m_nsParams;
+    Names().Copy(&other, this);
+    return *this;
+}
+
+CProcCodeDesc::~CProcCodeDesc()
+{
+    Names().Drop(this);
+}
+
+const std::string& CProcCodeDesc::GetName() const
+{
+    return Names().Of(this);
+}
 
 bool CProcCodeDesc::Read(const voXML::CXMLElement& element)
 {
     const char* name = element.FindAttribute("Name");
-    m_name = name != nullptr ? name : "";
+    Names().Of(this) = name != nullptr ? name : "";
     std::string function = voDesc::ChildText(&element, "ProcessFunctionName");
     if (function.empty())
         function = voDesc::ChildText(&element, "DSPCode");
@@ -151,7 +195,7 @@ bool CProcCodeDesc::Read(const voXML::CXMLElement& element)
 }
 
 CProcessCodeManager::CProcessCodeManager(const CProcessCodeManager& other)
-    : CXMLable(other), m_resBase(other.m_resBase), m_current(other.m_current)
+    : CXMLable(other), m_resBase(other.m_resBase)
 {
     for (const auto& desc : other.m_descs)
         m_descs.emplace_back(new CProcCodeDesc(*desc));
@@ -163,19 +207,11 @@ CProcessCodeManager& CProcessCodeManager::operator=(const CProcessCodeManager& o
         CProcessCodeManager copy(other);
         m_descs.swap(copy.m_descs);
         m_resBase = other.m_resBase;
-        m_current = other.m_current;
     }
     return *this;
 }
 
 CProcessCodeManager::~CProcessCodeManager() {}
-
-CProcCodeDesc* CProcessCodeManager::GetCurrent() const
-{
-    if (m_current < 0 || static_cast<size_t>(m_current) >= m_descs.size())
-        return nullptr;
-    return m_descs[static_cast<size_t>(m_current)].get();
-}
 
 namespace voDesc {
 
@@ -246,7 +282,6 @@ long ReadComponents(const VTResContainerType* container, const VorlaComponentInf
                     CProcessCodeManager& manager)
 {
     manager.m_descs.clear();
-    manager.m_current = -1;
     Components own, defaults;
     own.result = Read(container, VCFourCC(VFourCCValue("XCLI")), 1001, "ComponentDefinitions", own.root);
     defaults.result = Read(container, VCFourCC(VFourCCValue("XCLI")), 1000, "ComponentDefinitions", defaults.root);
@@ -275,14 +310,11 @@ long ReadComponents(const VTResContainerType* container, const VorlaComponentInf
             return kAlgDescriptionMalformed;
         read.m_resBase = resBase;
         read.m_descs.push_back(std::move(parsed));
+        // The final one ends the match, so the plug-in runs with the last description read.
         const char* final = code->FindAttribute("final");
-        if (final != nullptr && std::string(final) == "yes") {
-            read.m_current = static_cast<long>(read.m_descs.size()) - 1;
+        if (final != nullptr && std::string(final) == "yes")
             break;
-        }
     }
-    if (read.m_current < 0)
-        read.m_current = static_cast<long>(read.m_descs.size()) - 1;
     manager = read;
     return 0;
 }

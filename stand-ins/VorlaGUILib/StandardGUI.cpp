@@ -109,7 +109,7 @@ CStandardGUI_X::CStandardGUI_X(VTResContainerType* container)
       m_subclassedWindow(nullptr),
       m_paintCount(0),
       m_redrawCount(0),
-      m_reserved13(0),
+      m_own(new voGui::GuiState),
       m_numDirty(0),
       m_popupOpen(0),
       m_reserved13b(0),
@@ -117,12 +117,10 @@ CStandardGUI_X::CStandardGUI_X(VTResContainerType* container)
       m_resContainer(container),
       m_pressedToolbarButton(nullptr),
       m_GM(nullptr),
-      m_pluginWindow(nullptr),
-      m_ownGM(new CGraphicManagerAbs),
-      m_presetModified{false, false}
+      m_pluginWindow(nullptr)
 {
-    m_ownGM->SetResContainer(container);
-    m_GM = m_ownGM.get();
+    m_own->ownGM.SetResContainer(container);
+    m_GM = &m_own->ownGM;
     m_dispatcher->InstallEventHandler(this, this, &CStandardGUI_X::DispatchEvent);
 }
 
@@ -134,7 +132,7 @@ CStandardGUI_X::CStandardGUI_X(const CStandardGUI_X& other)
       CDrawable(other),
       m_dispatcher(new VCDispatcherWIN),
       m_undoManager(nullptr),
-      m_ownGM(new CGraphicManagerAbs)
+      m_own(new voGui::GuiState)
 {
     m_dispatcher->InstallEventHandler(this, this, &CStandardGUI_X::DispatchEvent);
     CopyFrom(other);
@@ -282,7 +280,6 @@ void CStandardGUI_X::CopyFrom(const CStandardGUI_X& other)
     m_subclassedWindow = nullptr;
     m_paintCount = 0;
     m_redrawCount = 0;
-    m_reserved13 = other.m_reserved13;
     m_numDirty = 0;
     m_popupOpen = 0;
     m_reserved13b = other.m_reserved13b;
@@ -292,8 +289,8 @@ void CStandardGUI_X::CopyFrom(const CStandardGUI_X& other)
     m_resContainer = other.m_resContainer;
     m_pressedToolbarButton = other.m_pressedToolbarButton;
     // A drawing context of its own when the other drew with its own; a shared one otherwise.
-    m_ownGM->SetResContainer(m_resContainer);
-    m_GM = other.m_GM == other.m_ownGM.get() ? m_ownGM.get() : other.m_GM;
+    m_own->ownGM.SetResContainer(m_resContainer);
+    m_GM = other.m_GM == &other.m_own->ownGM ? &m_own->ownGM : other.m_GM;
     for (VCStaticText* window : m_textWindows)
         window->m_gm = m_GM;
     for (VCGraphData* data : m_graphData)
@@ -302,11 +299,12 @@ void CStandardGUI_X::CopyFrom(const CStandardGUI_X& other)
     m_dirtyRects.clear();
     m_undoBefore.clear();
     m_buildTraces = other.m_buildTraces;
-    m_visibleRegion = other.m_visibleRegion;
-    std::copy(std::begin(other.m_presetModified), std::end(other.m_presetModified), std::begin(m_presetModified));
-    m_pressedAt = other.m_pressedAt;
-    m_valueRect = VURect<double>();
-    m_background = other.m_background;
+    m_own->visibleRegion = other.m_own->visibleRegion;
+    std::copy(std::begin(other.m_own->presetModified), std::end(other.m_own->presetModified),
+              std::begin(m_own->presetModified));
+    m_own->pressedAt = other.m_own->pressedAt;
+    m_own->valueRect = VURect<double>();
+    m_own->background = other.m_own->background;
 }
 
 void CStandardGUI_X::RegisterControls(bool on)
@@ -326,16 +324,16 @@ void CStandardGUI_X::RegisterControls(bool on)
 
 void CStandardGUI_X::PresetLoaded()
 {
-    m_presetModified[m_algorithm != nullptr && m_algorithm->m_activeSetup == eSetupB ? 1 : 0] = false;
+    m_own->presetModified[m_algorithm != nullptr && m_algorithm->m_activeSetup == eSetupB ? 1 : 0] = false;
     SetRefresh();
 }
 
 void CStandardGUI_X::PresetModified(EPluginSetup setup)
 {
     if (setup == eSetupA || setup == eSetupB)
-        m_presetModified[setup] = true;
+        m_own->presetModified[setup] = true;
     else
-        m_presetModified[0] = m_presetModified[1] = true;
+        m_own->presetModified[0] = m_own->presetModified[1] = true;
     SetRefresh();
 }
 
@@ -457,11 +455,10 @@ void CStandardGUI_X::DeactivateWindow()
     EndTracking(nullptr);
 }
 
+// The library keeps the host's hatch rectangle and draws no hatching.
 void CStandardGUI_X::InitHatch(const VURect<short>& rect)
 {
-    CDrawable::SetRefresh(m_hatchRect);
     m_hatchRect = rect;
-    CDrawable::SetRefresh(m_hatchRect);
 }
 
 void CStandardGUI_X::MoveHatch(const VCPoint<short>& where)
@@ -526,12 +523,22 @@ void CStandardGUI_X::RecordUndo(voUndo::EInsertToStackType insert, voUndo::EUndo
                                  insert);
 }
 
+bool CStandardGUI_X::IsPresetModified(EPluginSetup setup) const
+{
+    return m_own->presetModified[setup == eSetupB ? 1 : 0];
+}
+
+CVOImage& CStandardGUI_X::GetBackground()
+{
+    return m_own->background;
+}
+
 void CStandardGUI_X::PresetModifiedReset(EPluginSetup setup)
 {
     if (setup == eSetupA || setup == eSetupB)
-        m_presetModified[setup] = false;
+        m_own->presetModified[setup] = false;
     else
-        m_presetModified[0] = m_presetModified[1] = false;
+        m_own->presetModified[0] = m_own->presetModified[1] = false;
 }
 
 // This plug-in shows no toolbar of its own.
@@ -683,8 +690,9 @@ void CStandardGUI_X::UndoableSetupChange(const char* name, const std::function<v
         return;
     const EPluginSetup setup = m_algorithm->m_activeSetup;
     bool changed = setup != (before->m_setup == 1 ? eSetupB : eSetupA);
-    for (size_t i = 0; !changed && i < before->m_states.size() && i < m_algorithm->m_params.size(); ++i)
-        changed = m_algorithm->m_params[i].m_state[setup] != before->m_states[i];
+    const std::vector<double>& states = before->GetStates();
+    for (size_t i = 0; !changed && i < states.size() && i < m_algorithm->m_params.size(); ++i)
+        changed = m_algorithm->m_params[i].m_state[setup] != states[i];
     if (changed) {
         ++m_undoSerial;
         m_undoManager->InsertCommand(before.release(), voUndo::eInsertToUndoStack);

@@ -3,17 +3,56 @@
 #include "Undo.h"
 
 #include "Algorithm.h"
+#include "SideTable.h"
 
 namespace voUndo {
 
 Command::~Command() {}
 
+namespace {
+
+// The states each preset command gives back: the command itself holds only its algorithm and its
+// setup.
+voDesc::SideTable<VCUndoCommandPreset, std::vector<double>>& States()
+{
+    static voDesc::SideTable<VCUndoCommandPreset, std::vector<double>> states;
+    return states;
+}
+
+} // namespace
+
 VCUndoCommandPreset::VCUndoCommandPreset(const char* name, unsigned id, cALGORITHM* algorithm, EPluginSetup setup)
     : Command(name, id), m_algorithm(algorithm), m_setup(setup)
 {
+    std::vector<double>& states = States().Of(this);
     if (algorithm != nullptr)
         for (const sCONTROL_PARAM& p : algorithm->m_params)
-            m_states.push_back(p.m_state[setup == eSetupB ? 1 : 0]);
+            states.push_back(p.m_state[setup == eSetupB ? 1 : 0]);
+}
+
+VCUndoCommandPreset::VCUndoCommandPreset(const VCUndoCommandPreset& other)
+    : Command(other), m_algorithm(other.m_algorithm), m_setup(other.m_setup)
+{
+    States().Copy(&other, this);
+}
+
+VCUndoCommandPreset& VCUndoCommandPreset::operator=(const VCUndoCommandPreset& other)
+{
+    Command::operator=(other);
+    m_algorithm = other.m_algorithm;
+    m_setup = other.m_setup;
+    States().Copy(&other, this);
+    return *this;
+}
+
+VCUndoCommandPreset::~VCUndoCommandPreset()
+{
+    States().Drop(this);
+}
+
+const std::vector<double>& VCUndoCommandPreset::GetStates() const
+{
+    return States().Of(this);
 }
 
 bool VCUndoCommandPreset::IsSameType(const Command* other) const
@@ -25,7 +64,7 @@ bool VCUndoCommandPreset::operator==(const Command& other) const
 {
     const VCUndoCommandPreset* preset = dynamic_cast<const VCUndoCommandPreset*>(&other);
     return preset != nullptr && preset->m_algorithm == m_algorithm && preset->m_setup == m_setup &&
-           preset->m_states == m_states;
+           preset->GetStates() == GetStates();
 }
 
 void VCUndoCommandPreset::Execute()
@@ -34,19 +73,20 @@ void VCUndoCommandPreset::Execute()
         return;
     const EPluginSetup setup = m_setup == 1 ? eSetupB : eSetupA;
     const EPluginSetup active = m_algorithm->m_activeSetup;
-    const size_t count = std::min(m_states.size(), m_algorithm->m_params.size());
+    std::vector<double>& states = States().Of(this);
+    const size_t count = std::min(states.size(), m_algorithm->m_params.size());
     for (size_t i = 0; i < count; ++i) {
         sCONTROL_PARAM& p = m_algorithm->m_params[i];
         const double now = p.m_state[setup];
-        if (now == m_states[i])
+        if (now == states[i])
             continue;
         if (setup == active) {
-            m_algorithm->UpdateParamState(static_cast<unsigned long>(i), m_states[i]);
+            m_algorithm->UpdateParamState(static_cast<unsigned long>(i), states[i]);
         } else {
-            p.m_state[setup] = m_states[i];
+            p.m_state[setup] = states[i];
             p.UpdateRealWorldFromState(setup);
         }
-        m_states[i] = now;
+        states[i] = now;
     }
 }
 

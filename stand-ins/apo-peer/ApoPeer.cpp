@@ -21,6 +21,8 @@ const char kUsage[] =
     "  --channel NAME     channel name (default VAOXAPO; an endpoint's channel is NAME;N)\n"
     "  --log FILE         write the message lines to FILE (created anew) instead of standard output\n"
     "  --quiet            write no message lines\n"
+    "  --times            begin each message line with \"t=MS \", the tick count (GetTickCount) at\n"
+    "                     which the message arrived\n"
     "  --silent           hold the channel but never answer\n"
     "  --delay MS         answer each message MS milliseconds late\n"
     "  --stop-event NAME  end when the event NAME is set (the event is created when missing)\n"
@@ -48,6 +50,7 @@ struct Options
     std::string channel = "VAOXAPO";
     std::string logPath;
     bool quiet = false;
+    bool times = false;
     bool silent = false;
     DWORD delayMs = 0;
     std::string stopEvent;
@@ -79,6 +82,8 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help)
             help = true;
         } else if (option == "--quiet") {
             options.quiet = true;
+        } else if (option == "--times") {
+            options.times = true;
         } else if (option == "--install") {
             options.install = true;
         } else if (option == "--silent") {
@@ -185,6 +190,7 @@ int main(int argc, char** argv)
     int exitCode = 0;
     {
         CPeerChannel channel(log, options.delayMs, options.endpointKey);
+        channel.SetTimes(options.times);
         PingPong pingPong{stop.get(), UniqueHandle(), UniqueHandle()};
         UniqueHandle pingPongThread;
         CPeerMeters meters;

@@ -156,9 +156,14 @@ bool CPeerChannel::Start(const char* channelName, bool answer)
 
 void CPeerChannel::OnMessage()
 {
+    // Taken first: the client waits for the answer, so a pause it makes lies between two arrivals.
+    const DWORD arrived = GetTickCount();
     ChannelMessage message;
     const bool decoded = DecodeChannelMessage(GetMessageBody(), kBodySize, message);
-    WriteLine(DescribeChannelMessage(message, decoded));
+    std::string line;
+    if (m_times)
+        AppendFormat(line, "t=%lu ", static_cast<unsigned long>(arrived));
+    WriteLine(line + DescribeChannelMessage(message, decoded));
     // What the key holds when the message arrives: the client writes it before it pushes.
     if (decoded && !m_endpointKey.empty())
         WriteLine(DescribeRegistryFor(m_endpointKey, message));

@@ -30,6 +30,8 @@ public:
     // Holds the channel as its server; with answer set, also runs the receive loop. A server that
     // does not answer is what a hung effect looks like to its clients.
     bool Start(const char* channelName, bool answer);
+    // With times set, each message line begins with "t=MS ", the tick count at its arrival.
+    void SetTimes(bool times) { m_times = times; }
 
     // Runs on the receive loop's thread.
     void OnMessage() override;
@@ -40,4 +42,5 @@ private:
     std::FILE* m_log;
     DWORD m_delayMs;
     std::string m_endpointKey;
+    bool m_times = false;
 };

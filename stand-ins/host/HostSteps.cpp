@@ -64,6 +64,19 @@ bool ReadNumber(const std::string& word, long& value)
     return !word.empty() && end != nullptr && *end == '\0' && errno == 0;
 }
 
+bool ReadWaitTime(const std::string& text, const std::string& word, HostStep& step, std::string& error)
+{
+    if (!ReadNumber(word, step.values[0])) {
+        error = "\"" + text + "\": \"" + word + "\" is not a whole number";
+        return false;
+    }
+    if (step.values[0] < 0) {
+        error = "\"" + text + "\": a count or time is not negative";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ParseHostStep(const std::string& text, HostStep& step, std::string& error)
@@ -99,6 +112,17 @@ bool ParseHostStep(const std::string& text, HostStep& step, std::string& error)
         if (named) {
             step.name = parts[1];
             parts[1] = "0";
+        }
+        // "wait <ms> until <what>": the waiting goes on past the time until what it names has
+        // happened (a parameter's state changed, the idle timer ticked).
+        if (syntax.kind == HostStep::kWait && given == 3 && parts[2] == "until") {
+            if (parts[3] != "idle" && !IsParamName(parts[3])) {
+                error = "\"" + text + "\": wait until takes a parameter's name or idle";
+                return false;
+            }
+            step.name = parts[3];
+            parts.resize(2);
+            return ReadWaitTime(text, parts[1], step, error);
         }
         if (syntax.kind == HostStep::kSetup) {
             if (given != 1 || (parts[1] != "A" && parts[1] != "B")) {
@@ -176,6 +200,10 @@ const char* HostStepsUsage()
            "  idle [count]               VP_DoIdle count times (default 1)\n"
            "  wait <ms>                  pump messages for that long, the meters read and VP_DoIdle on\n"
            "                             the idle timer\n"
+           "  wait <ms> until <param>    the same, then on until the parameter's state differs from\n"
+           "                             what it was when the step began (at most 60 s more)\n"
+           "  wait <ms> until idle       the same, then on until the idle timer has ticked in the step\n"
+           "                             (at most 60 s more)\n"
            "  setup A|B                  VP_SetActiveSetupType, then VP_GetActiveSetupType\n"
            "  chunk                      VP_GetChunkSize, VP_GetChunk and VP_SetChunk of chunk 0\n"
            "  show | hide                show or hide the host window\n"

@@ -18,7 +18,7 @@ struct HostStep
         kWheel,  // at (x, y), notches
         kKey,    // VP_DoKeyDown, then VP_DoKeyUp, of a virtual key
         kIdle,   // VP_DoIdle count times
-        kWait,   // pump messages, idling on the timer, for milliseconds
+        kWait,   // pump messages, idling on the timer, for milliseconds (and on until `name` happened)
         kSetup,  // VP_SetActiveSetupType of setup A (0) or B (1)
         kChunk,  // VP_GetChunkSize, VP_GetChunk and VP_SetChunk of chunk 0
         kShow,
@@ -32,7 +32,8 @@ struct HostStep
     long values[5];
     std::string text;  // the step as written, without its comment
     std::string note;  // the comment of its script line, without the '#'
-    std::string name;  // a parameter named instead of numbered (param, get); the file of a shot
+    std::string name;  // a parameter named instead of numbered (param, get, wait until); "idle" (wait
+                       // until); the file of a shot
 };
 
 // Reads one step ("param 24 100", "param PARAM_BALANCE 30", "drag 10 20 10 60"); false with the

@@ -70,6 +70,8 @@ const int kDefaultHeight = 679;
 const UINT_PTR kIdleTimer = 1;
 // How long a shot waits for the X display's own screenshot.
 const ULONGLONG kXShotWaitMs = 30000;
+// How long "wait ... until" goes on past its time: only a hang takes that long.
+const ULONGLONG kWaitUntilMs = 60000;
 
 struct Options
 {
@@ -324,6 +326,8 @@ private:
     bool ReadScreen(std::vector<uint32_t>& pixels, int& width, int& height, POINT& origin) const;
     void Shot(const std::string& file);
     void AwaitXShot(const std::string& file);
+    double ParamState(long index);
+    void WaitUntil(const HostStep& step, int idleCallsBefore, double stateBefore);
     void Report();
 
     PluginLibrary& m_plugin;
@@ -502,6 +506,35 @@ void Host::Shot(const std::string& file)
         AwaitXShot(file);
 }
 
+double Host::ParamState(long index)
+{
+    double state = 0.0;
+    m_plugin.VP_GetParamState(&m_record, static_cast<unsigned long>(index), &state);
+    return state;
+}
+
+// After a wait's time: pumps on until what the step waits for has happened since the step began,
+// so that a loaded machine makes the step slower, never different. A step whose event does not
+// come within the bound has failed.
+void Host::WaitUntil(const HostStep& step, int idleCallsBefore, double stateBefore)
+{
+    const bool idle = step.name == "idle";
+    const auto happened = [&] {
+        return idle ? m_idleCalls > idleCallsBefore : ParamState(step.values[1]) != stateBefore;
+    };
+    const ULONGLONG start = GetTickCount64();
+    while (!happened() && !m_requests.close && GetTickCount64() - start < kWaitUntilMs)
+        Pump(20);
+    if (happened()) {
+        Say("waited %llu ms more until %s", static_cast<unsigned long long>(GetTickCount64() - start), idle ? "the idle timer ticked" :
+            (step.name + " changed").c_str());
+        return;
+    }
+    Say("gave up after %llu ms more: %s", static_cast<unsigned long long>(GetTickCount64() - start), idle ? "the idle timer never ticked" :
+        (step.name + " did not change").c_str());
+    m_failed = true;
+}
+
 // The X display's own screenshot of the shot, taken by whoever reads the shot's line.
 void Host::AwaitXShot(const std::string& file)
 {
@@ -579,8 +612,11 @@ void Host::RunStep(const HostStep& step)
     }
     case HostStep::kWait: {
         const int before = m_idleCalls;
+        const double stateBefore = step.name.empty() || step.name == "idle" ? 0.0 : ParamState(step.values[1]);
         Pump(step.values[0]);
         Say("pumped %ld ms: %d VP_DoIdle calls", step.values[0], m_idleCalls - before);
+        if (!step.name.empty())
+            WaitUntil(step, before, stateBefore);
         break;
     }
     case HostStep::kSetup: {
@@ -766,12 +802,13 @@ int main(int argc, char** argv)
 
     std::vector<std::string> paramNames = ParameterNames(plugin.Module());
     for (HostStep& step : options.steps) {
-        if (step.name.empty() || (step.kind != HostStep::kParam && step.kind != HostStep::kGet))
+        const bool waitsForParam = step.kind == HostStep::kWait && !step.name.empty() && step.name != "idle";
+        if (step.name.empty() || (step.kind != HostStep::kParam && step.kind != HostStep::kGet && !waitsForParam))
             continue;
         const auto found = std::find(paramNames.begin(), paramNames.end(), step.name);
         if (found == paramNames.end())
             return Fail(kExitUsage, "\"" + step.text + "\": the library has no parameter " + step.name);
-        step.values[0] = static_cast<long>(found - paramNames.begin());
+        step.values[waitsForParam ? 1 : 0] = static_cast<long>(found - paramNames.begin());
     }
 
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));

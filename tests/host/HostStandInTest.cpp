@@ -16,7 +16,7 @@ namespace {
 
 TEST(HostStandIn, FollowsTheCallingOrderAndPrintsEveryCall)
 {
-    const HostRun run = RunHost("\"param 24 100\" \"down 10 20 2\" \"up 10 20 2\" \"setup B\" chunk \"wait 120\"");
+    const HostRun run = RunHost("\"param 24 100\" \"down 10 20 2\" \"up 10 20 2\" \"setup B\" chunk \"wait 120 until idle\"");
     ASSERT_EQ(0u, run.exitCode) << run.output;
     EXPECT_TRUE(run.Has("sub-component: QZKA \"OxilAudio Kesto Morvane - Advance\"")) << run.output;
     EXPECT_TRUE(run.Has("endpoint: {")) << "the default render endpoint: " << run.output;
@@ -44,9 +44,12 @@ TEST(HostStandIn, FollowsTheCallingOrderAndPrintsEveryCall)
     calls.resize(expected.size());
     EXPECT_EQ(expected, calls);
     EXPECT_EQ("VP_DeleteInstance = 0", run.Lines("VP_").back());
-    const std::vector<std::string> pumped = run.Lines("pumped 120 ms: ");
-    ASSERT_EQ(1u, pumped.size()) << run.output;
-    EXPECT_NE("pumped 120 ms: 0 VP_DoIdle calls", pumped[0]) << "the idle timer drives VP_DoIdle";
+    // The idle timer drives VP_DoIdle: the wait goes on until it has ticked (a loaded machine may
+    // take longer than the 120 ms), and the host gives up on a timer that never ticks.
+    ASSERT_EQ(1u, run.Lines("pumped 120 ms: ").size()) << run.output;
+    EXPECT_TRUE(run.Lines("pumped 120 ms: 0 VP_DoIdle calls").empty() ||
+                !run.Lines("waited ").empty()) << run.output;
+    EXPECT_FALSE(run.Has("gave up after")) << run.output;
 }
 
 TEST(HostStandIn, TakesItsStepsFromAScriptAndTheEndpointFromTheCommandLine)
@@ -93,6 +96,8 @@ TEST(HostStandIn, EndsWithAClearErrorAndItsOwnCode)
         {"\"drag 1 2 3 4 0\"", 2, "a drag passes through 1 to 1000 positions"},
         {"\"shot\"", 2, "shot takes a file"},
         {"\"param PARAM_NO_SUCH 1\"", 2, "the library has no parameter PARAM_NO_SUCH"},
+        {"\"wait 10 until 5\"", 2, "wait until takes a parameter's name or idle"},
+        {"\"wait 10 until PARAM_NO_SUCH\"", 2, "the library has no parameter PARAM_NO_SUCH"},
         {"--script C:\\no\\such\\script.txt", 2, "cannot read the script"},
         {"--idle-interval 0", 2, "--idle-interval takes a number of milliseconds"},
         {"--frobnicate", 2, "unknown option or missing value: --frobnicate"},

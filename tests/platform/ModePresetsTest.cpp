@@ -108,10 +108,12 @@ TEST_F(ModePresetTest, ActivationResolvesTheLastSoundModeOfTheOutputAndNone)
 
 TEST_F(ModePresetTest, ParameterGoesLiveOnlyOnTheActivePairWhenNoSwitchedOnSubPresetHoldsIt)
 {
-    ASSERT_TRUE(StoreDefaultImage("DefaultPreset", TaggedImage(RenderSet())));
+    COxilAudioPresetSet set = RenderSet();
+    set.FindPreset(0, 1, 2)->SetParamValue(22, 0.0625);  // which the pair's base preset lacks
+    ASSERT_TRUE(StoreDefaultImage("DefaultPreset", TaggedImage(set)));
     const auto client = Client(m_device);
     ASSERT_TRUE(client->Preset_SetActive(0, 0));
-    ASSERT_TRUE(client->Preset_SetActive(0, 1));  // the sub-preset of mask 2 holds 21
+    ASSERT_TRUE(client->Preset_SetActive(0, 1));  // the sub-preset of mask 2 holds 21 and 22
     CPeerProcess peer;
     ASSERT_TRUE(StartPeer(peer, "VAOXAPO", kGeneralKey));
 
@@ -127,6 +129,7 @@ TEST_F(ModePresetTest, ParameterGoesLiveOnlyOnTheActivePairWhenNoSwitchedOnSubPr
     const Case cases[] = {
         {"active pair", 20, 0.875, -1, -1, true, true},
         {"held by a switched-on sub-preset", 21, 0.375, 0, 1, true, false},
+        {"held by a switched-on sub-preset alone", 22, 0.75, -1, -1, true, false},
         {"a pair that is not active", 20, 0.625, 0, 0, true, false},
         {"a pair whose key was never created", 20, 0.625, 1, 2, false, false},
     };
@@ -144,8 +147,8 @@ TEST_F(ModePresetTest, ParameterGoesLiveOnlyOnTheActivePairWhenNoSwitchedOnSubPr
     // With the sub-preset switched off, the pair's own value comes into force and edits go live.
     ASSERT_TRUE(client->Preset_SetType(0, 1, 0));
     EXPECT_TRUE(client->Preset_SetParameter(21, 0.4375, -1, -1));
-    EXPECT_EQ((Lines{"registry start: 20=0.75 21=0.125 300=2 1100=3", "type=1 id=20 value=0.875",
-                     "registry: 20=0.875", "type=3 count=1 21=0.375", "registry: 21=0.375",
+    EXPECT_EQ((Lines{"registry start: 20=0.75 21=0.125 22=0.0625 300=2 1100=3", "type=1 id=20 value=0.875",
+                     "registry: 20=0.875", "type=3 count=2 21=0.375 22=0.75", "registry: 21=0.375 22=0.75",
                      "type=1 id=21 value=0.4375", "registry: 21=0.4375"}),
               peer.LogLines());
 }

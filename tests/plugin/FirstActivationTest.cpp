@@ -167,9 +167,18 @@ TEST_F(FirstActivation, TheStatusLogicJudgesTheEndpointAndTheActivePreset)
 TEST_F(FirstActivation, RunsOnceAndOpensTheEffectsClientForTheWindowsEndpoint)
 {
     UseEndpoint(MakeDeviceFormat(6, 48000, 24));
+    WriteDwordValue(kGeneralKey, "ActivePage", 0);  // parameter 127 starts at 1
     auto host = Host("QZKA");
-    ASSERT_TRUE(host->Open());
+    ASSERT_TRUE(host->Create());
+    const HWND window = host->Child();
+    SetWindowLongPtrA(window, GWL_EXSTYLE, GetWindowLongPtrA(window, GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
+    ASSERT_TRUE(host->Activate());
     COxilAudioMorvaneAlg& alg = host->Alg();
+    ASSERT_EQ(window, alg.GetPluginWindowHandle());
+    EXPECT_EQ(0, GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) << "drawn left to right";
+    EXPECT_EQ(0.0, host->RealWorld(PARAM_COLLAPSE)) << "the page shown";
+    for (unsigned long size : {PARAM_OUTPUT_MODE_SIZE_SMALL, PARAM_OUTPUT_MODE_SIZE_MEDIUM, PARAM_OUTPUT_MODE_SIZE_LARGE})
+        EXPECT_TRUE(host->Param(size).GetFlags().Test(4)) << size;
     EXPECT_STREQ(Narrow(kEndpointId).c_str(), alg.m_endpointId);
     EXPECT_STREQ(Narrow(kEndpointId).c_str(), alg.m_endpointProperties.GetDeviceId());
     ASSERT_NE(nullptr, alg.m_effectClient);
@@ -177,7 +186,7 @@ TEST_F(FirstActivation, RunsOnceAndOpensTheEffectsClientForTheWindowsEndpoint)
     EXPECT_EQ(host->Top(), alg.m_statusTimerWindow) << "the plug-in window's parent";
     EXPECT_EQ(1, alg.m_statusPolling);
     EXPECT_EQ(3, alg.m_formatCheckLevel);
-    EXPECT_EQ((std::vector<int32_t>{3, 1, 1}), alg.m_presetCounts);
+    EXPECT_EQ((std::vector<COxilAudioMorvaneAlg::PresetCount>{{0, 3}, {1, 1}, {2, 1}}), alg.m_presetCounts);
     EXPECT_EQ("Movie", alg.m_presetNames[(1u << 16) | 0u]);
 
     // A second activation binds the window again but runs none of the set-up.
@@ -186,6 +195,21 @@ TEST_F(FirstActivation, RunsOnceAndOpensTheEffectsClientForTheWindowsEndpoint)
     ASSERT_EQ(0, plugin.VP_ActivateWindow(&host->Record()));
     EXPECT_EQ(client, alg.m_effectClient);
     EXPECT_EQ("left alone", host->Label(PARAM_LABEL_NOT_ACTIVE));
+}
+
+TEST_F(FirstActivation, TheVolumeEditionOpensItsOwnEffect)
+{
+    // Its installation leaves its general key, where its client numbers the endpoint.
+    const char volumeGeneralKey[] = "SOFTWARE\\Vorla Audio\\OxilVolumeSD\\General";
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, volumeGeneralKey, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                             nullptr, &key, nullptr));
+    RegCloseKey(key);
+    auto host = Host("MNSA");  // edition 1, no launcher
+    ASSERT_TRUE(host->Open());
+    ASSERT_NE(nullptr, host->Alg().m_effectClient);
+    EXPECT_EQ(Narrow(kEndpointId), ReadStringValue(volumeGeneralKey, "EndpointID0"));
+    EXPECT_FALSE(ValueExists(kGeneralKey, "EndpointID0")) << "not the render effect's client";
 }
 
 TEST_F(FirstActivation, TheWindowsUserDataNamesTheEndpointOnlyAsATextBeginningWithABrace)

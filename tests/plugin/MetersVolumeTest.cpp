@@ -4,6 +4,7 @@
 // never notifies).
 #include <windows.h>
 #include <sddl.h>
+#include <imm.h>
 
 #include <cmath>
 #include <memory>
@@ -180,6 +181,16 @@ TEST_F(MetersAndVolume, AnEndpointThatIsNotProcessedShowsNoLevel)
     EXPECT_EQ(kMeterFloor, Meter(*host, kRight));
     EXPECT_EQ(100.0, host->RealWorld(PARAM_SYSTEM_VOLUME)) << "the volume shows 100 while not processed";
     ASSERT_EQ(0, peer.Stop());
+
+    // A read that is not asked to reset the slots resets them all the same.
+    CMeterIPC block;
+    ASSERT_TRUE(block.Open());
+    ASSERT_TRUE(block.SetValue(2, 0.5f));
+    std::vector<VCMeterManager::sMeter>& meters = host->Alg().m_meterManager.m_records;
+    host->Alg().ReadMeters(meters.data(), static_cast<unsigned long>(meters.size()), false);
+    float slot = 0.0f;
+    ASSERT_TRUE(block.GetValue(2, slot));
+    EXPECT_EQ(-1.0f, slot);
 }
 
 TEST_F(MetersAndVolume, AnotherPagesMetersAreNotRead)
@@ -286,6 +297,25 @@ TEST_F(MetersAndVolume, AnotherProgramsVolumeChangeReachesTheParameterOnTheWindo
     EXPECT_EQ(shown, host->RealWorld(PARAM_SYSTEM_VOLUME));
     host->Alg().SetSliderDragging(false);
     ASSERT_EQ(S_OK, m_other->UnregisterControlChangeNotify(&recorder));
+}
+
+TEST_F(MetersAndVolume, TheInstanceLetsTheVolumeGoBeforeItsApartmentEnds)
+{
+    const TestVolumeCounts before = m_standIn.Counts();
+    ASSERT_TRUE(m_standIn.IsLoaded());
+    // On a thread that joins no apartment itself, the instance's own is the thread's only one:
+    // without input methods, whose support would join the thread to one at its first window.
+    std::thread([this, &before] {
+        ImmDisableIME(0);
+        auto host = Host("PXOT");  // binds the volume and listens to it
+        ASSERT_TRUE(host->Open());
+        EXPECT_EQ(before.registeredCallbacks + 1, m_standIn.Counts().registeredCallbacks);
+    }).join();
+    const TestVolumeCounts after = m_standIn.Counts();
+    EXPECT_EQ(before.liveObjects, after.liveObjects);
+    EXPECT_EQ(before.registeredCallbacks, after.registeredCallbacks);
+    EXPECT_EQ(before.releasedWhileRegistered, after.releasedWhileRegistered) << "unregistered first";
+    EXPECT_EQ(before.callsOutsideApartment, after.callsOutsideApartment) << "let go within the apartment";
 }
 
 TEST_F(MetersAndVolume, VariantsThatDoNotListenCatchUpThroughTheStatusLogic)

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,7 +87,7 @@ protected:
         WriteDwordValue(kGeneralKey, "Debug", 3);  // the codec call's traces
         m_endpointId = RenderEndpointId();
         ASSERT_FALSE(m_endpointId.empty());
-        ASSERT_TRUE(peer.Start("VAOXAPO"));
+        ASSERT_TRUE(peer.Start("VAOXAPO", "--times"));
     }
     void TearDown() override
     {
@@ -114,13 +115,44 @@ protected:
             CoUninitialize();
         });
     }
-    // The peer's lines since the last call (or since the window was opened).
+    // The peer's lines since the last call (or since the window was opened), without their
+    // times of arrival, which go to m_arrivals.
     std::vector<std::string> NewLines()
     {
         const std::vector<std::string> lines = peer.LogLines();
-        std::vector<std::string> fresh(lines.begin() + static_cast<long>(std::min(m_seen, lines.size())), lines.end());
+        std::vector<std::string> fresh;
+        m_arrivals.clear();
+        for (size_t i = std::min(m_seen, lines.size()); i < lines.size(); ++i) {
+            unsigned long arrived = 0;
+            int length = 0;
+            if (std::sscanf(lines[i].c_str(), "t=%lu %n", &arrived, &length) == 1 && length > 0) {
+                m_arrivals.push_back(static_cast<DWORD>(arrived));
+                fresh.push_back(lines[i].substr(static_cast<size_t>(length)));
+            } else {
+                m_arrivals.push_back(0);
+                fresh.push_back(lines[i]);
+            }
+        }
         m_seen = lines.size();
         return fresh;
+    }
+    // Parameters 74, 91, 123 and 125, which show the active preset's type.
+    std::vector<double> TypeSwitches()
+    {
+        return {host->RealWorld(PARAM_MASTERBP), host->RealWorld(PARAM_OXIL_VOLUME_BYPASS),
+                host->RealWorld(PARAM_LEVELLER_ACTIVE), host->RealWorld(PARAM_LEVELLER_MODE)};
+    }
+    // What the peer got since the last look: the effect bypassed, what the change put into force,
+    // the bypass ended. The live settings are left un-bypassed.
+    void ExpectBypassedAround(const std::vector<std::string>& within)
+    {
+        std::vector<std::string> expected = {"type=1 id=1 value=1"};
+        expected.insert(expected.end(), within.begin(), within.end());
+        expected.push_back("type=1 id=1 value=0");
+        EXPECT_EQ(expected, NewLines());
+        double live = -1;
+        EXPECT_TRUE(ReadParamValue(kGeneralKey, 1, live));
+        EXPECT_EQ(0.0, live) << "the live settings un-bypassed";
     }
     static uint32_t Type(int output, int sound) { return static_cast<uint32_t>(ReadModeValue(ModeKey(output, sound), "Type")); }
 
@@ -129,6 +161,7 @@ protected:
     std::string m_endpointId;
     std::unique_ptr<HostedPlugin> host;
     size_t m_seen = 0;
+    std::vector<DWORD> m_arrivals;  // GetTickCount at which the peer took each of NewLines()
 };
 
 TEST_F(Mirroring, TheMapNamesTheEffectsParameterOfEachControl)
@@ -259,6 +292,69 @@ TEST_F(Mirroring, TheMasterBypassRewritesEveryPresetOnlyWhenTheBitDiffers)
     EXPECT_FALSE(Contains(NewLines(), "type=1 id=1 ")) << "the master bypass is no value of its own";
 }
 
+TEST_F(Mirroring, OutputModesWithoutNamedPresetsAreSkippedNotRenumbered)
+{
+    using Count = COxilAudioMorvaneAlg::PresetCount;
+    struct SizeStep
+    {
+        unsigned long param;
+        int32_t output;  // the active output mode afterwards
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, int>> named;  // the pairs the effect names
+        std::pair<int, int> untyped;             // a preset of them that has no type yet
+        std::vector<Count> counts;
+        int32_t firstOutput;
+        bool navigation;  // whether the previous and next buttons are enabled there
+        std::vector<SizeStep> sizes;
+    };
+    const Case cases[] = {
+        {"outputs 0 and 2", {{0, 0}, {0, 1}, {2, 0}, {2, 1}}, {2, 1}, {{0, 2}, {2, 2}}, 2, true,
+         {{PARAM_OUTPUT_MODE_SIZE_MEDIUM, 2}}},  // medium speakers (4) are not named
+        {"outputs 1 and 3", {{1, 0}, {3, 0}, {3, 1}}, {3, 1}, {{1, 1}, {3, 2}}, 1, false,
+         {{PARAM_OUTPUT_MODE_SIZE_LARGE, 1}, {PARAM_OUTPUT_MODE_SIZE_MEDIUM, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetEffectKeys();
+        COxilAudioPresetSet set;
+        for (int output = 0; output <= 3; ++output) {
+            set.outputModeIds.push_back(static_cast<uint8_t>(output));
+            set.outputModeNames.push_back("Output " + std::to_string(output));
+        }
+        for (const auto& [output, sound] : c.named) {
+            AddPreset(set, output, sound, 0, sound == 0 ? 1 : 0, "Named " + std::to_string(output), {{3, 10}, {20, 1}, {153, 1}, {26, 1}});
+            if (std::make_pair(output, sound) != c.untyped)
+                WriteDwordValue(ModeKey(output, sound), "Type", 16);
+        }
+        const double balance = 10;
+        WriteValue(ModeKey(c.untyped.first, c.untyped.second), "Param3", REG_BINARY, &balance, sizeof(balance));
+        ASSERT_TRUE(StoreDefaultImage("DefaultPreset", TaggedImage(set)));
+        Open(static_cast<DWORD>(c.firstOutput), 0);
+        ASSERT_FALSE(host->Alg().m_notSupported);
+
+        EXPECT_EQ(c.counts, host->Alg().m_presetCounts);
+        EXPECT_EQ(1u, Type(c.untyped.first, c.untyped.second)) << "typed at first activation: bypass all";
+        EXPECT_EQ(!c.navigation, host->Disabled(PARAM_PRESET_PREV));
+        EXPECT_EQ(!c.navigation, host->Disabled(PARAM_PRESET_NEXT));
+        for (const SizeStep& step : c.sizes) {
+            Change(step.param, 1);
+            EXPECT_EQ(step.output, ReadModeValue(kGeneralKey, "ActiveOutputMode")) << step.param;
+        }
+        Change(PARAM_SOUND_MODE, 0);  // sound mode 1
+        EXPECT_EQ(1, ReadModeValue(kGeneralKey, "ActiveSoundMode"));
+        // Every preset of the effect gets the same bypass bit, both ways.
+        for (const uint32_t type : {16u, 1u}) {
+            Change(PARAM_MASTERBP, type == 1 ? 0 : 1);
+            for (const auto& [output, sound] : c.named)
+                EXPECT_EQ(type, Type(output, sound)) << output << "," << sound;
+        }
+        host.reset();
+    }
+}
+
 TEST_F(Mirroring, SwitchesThatThePresetDoesNotHoldFollowItsTypeMask)
 {
     struct Case
@@ -279,6 +375,7 @@ TEST_F(Mirroring, SwitchesThatThePresetDoesNotHoldFollowItsTypeMask)
 
 TEST_F(Mirroring, ASoundModeChangeSwitchesThePresetOrOnlyPullsAgain)
 {
+    WriteDwordValue(ModeKey(0, 1), "Type", 1);  // the new preset: bypass all
     Open();
     // Behind the plug-in's back; only a pull shows it.
     const double behindItsBack = 42.0;
@@ -288,34 +385,49 @@ TEST_F(Mirroring, ASoundModeChangeSwitchesThePresetOrOnlyPullsAgain)
     EXPECT_EQ(0, ReadModeValue(kGeneralKey, "ActiveSoundMode"));
     EXPECT_FALSE(Contains(NewLines(), "type=1 id=1 value=1")) << "no switch, so no bypass";
 
-    const DWORD start = GetTickCount();
     Change(PARAM_SOUND_MODE, 0);  // sound mode 1
-    EXPECT_GE(GetTickCount() - start, 60u) << "the switch pauses with the effect bypassed";
+    const DWORD end = GetTickCount();
     EXPECT_EQ(1, ReadModeValue(kGeneralKey, "ActiveSoundMode"));
     EXPECT_EQ(1, host->Alg().m_activeSoundMode);
+    EXPECT_EQ(1u, host->Alg().m_activePresetType);
     EXPECT_EQ(25.0, host->RealWorld(PARAM_BALANCE)) << "the new preset's values";
-    const std::vector<std::string> lines = NewLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ("type=1 id=1 value=1", lines.front()) << "bypassed first";
+    EXPECT_EQ((std::vector<double>{0, 1, 1, 0}), TypeSwitches()) << "the new preset's type";
+    ExpectBypassedAround({"type=3 count=5 3=25 20=1 26=1 151=10 153=1"});
+    // The plug-in waits for each answer, so its pauses lie between the arrivals.
+    ASSERT_EQ(3u, m_arrivals.size());
+    EXPECT_GE(m_arrivals[1] - m_arrivals[0], 35u) << "the pause before the switch";
+    EXPECT_GE(end - m_arrivals[2], 25u) << "the pause after it";
 }
 
 TEST_F(Mirroring, TheLargeOutputSizeSwitchesToItsModeAndTellsTheCodec)
 {
     TestCodecInstall codec;
-    Open(1, 0);  // small headphones
     const std::wstring endpoint(m_endpointId.begin(), m_endpointId.end());
-    EXPECT_EQ((std::vector<TestCodecCall>{{2, 0, endpoint}}), codec.Calls()) << "told at first activation";
-    codec.Clear();
+    struct Case
+    {
+        const char* what;
+        DWORD small;    // the output mode at first
+        int kind;       // what the codec is told: 1 external speakers, 2 headphones
+        int32_t large;  // the output mode of the same kind, large
+    };
+    // The headphones come last: the failure below switches them.
+    for (const Case& c : {Case{"external speakers", 2, 1, 6}, Case{"headphones", 1, 2, 5}}) {
+        SCOPED_TRACE(c.what);
+        codec.Clear();
+        Open(c.small, 0);
+        EXPECT_EQ((std::vector<TestCodecCall>{{c.kind, 0, endpoint}}), codec.Calls()) << "told at first activation";
+        codec.Clear();
 
-    Change(PARAM_OUTPUT_MODE_SIZE_LARGE, 1);
-    EXPECT_EQ(5, ReadModeValue(kGeneralKey, "ActiveOutputMode"));
-    EXPECT_EQ(5, host->Alg().m_activeOutputMode);
-    EXPECT_EQ((std::vector<TestCodecCall>{{2, 2, endpoint}}), codec.Calls()) << "headphones, large";
-    EXPECT_EQ((std::vector<double>{0, 0, 1}),
-              (std::vector<double>{host->RealWorld(PARAM_OUTPUT_MODE_SIZE_SMALL),
-                                   host->RealWorld(PARAM_OUTPUT_MODE_SIZE_MEDIUM),
-                                   host->RealWorld(PARAM_OUTPUT_MODE_SIZE_LARGE)}));
-    EXPECT_EQ(0, codec.LiveObjects()) << "released";
+        Change(PARAM_OUTPUT_MODE_SIZE_LARGE, 1);
+        EXPECT_EQ(c.large, ReadModeValue(kGeneralKey, "ActiveOutputMode")) << "the kind stays";
+        EXPECT_EQ(c.large, host->Alg().m_activeOutputMode);
+        EXPECT_EQ((std::vector<TestCodecCall>{{c.kind, 2, endpoint}}), codec.Calls()) << "large";
+        EXPECT_EQ((std::vector<double>{0, 0, 1}),
+                  (std::vector<double>{host->RealWorld(PARAM_OUTPUT_MODE_SIZE_SMALL),
+                                       host->RealWorld(PARAM_OUTPUT_MODE_SIZE_MEDIUM),
+                                       host->RealWorld(PARAM_OUTPUT_MODE_SIZE_LARGE)}));
+        EXPECT_EQ(0, codec.LiveObjects()) << "released";
+    }
 
     // A component that fails is traced; the switch stands.
     codec.SetAnswer(E_FAIL);
@@ -346,9 +458,7 @@ TEST_F(Mirroring, TheResetRevertsTheActivePresetAndPullsItsDefaults)
     EXPECT_EQ(10.0, host->RealWorld(PARAM_BALANCE));
     EXPECT_EQ(1u, Type(0, 0)) << "no default type: bypass all";
     EXPECT_EQ(0.0, host->RealWorld(PARAM_MASTERBP));
-    const std::vector<std::string> lines = NewLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ("type=1 id=1 value=1", lines.front()) << "bypassed while it reverts";
+    ExpectBypassedAround({"type=3 count=5 3=10 20=1 26=1 151=10 153=1"});
 }
 
 TEST_F(Mirroring, APresetChangeElsewhereIsJudgedAgainOnlyWhenThePairOrTypeDiffer)
@@ -368,6 +478,13 @@ TEST_F(Mirroring, APresetChangeElsewhereIsJudgedAgainOnlyWhenThePairOrTypeDiffer
     Change(PARAM_PRESET_CHANGE_NOTIFICATION, 0);
     EXPECT_EQ("left alone", host->Label(PARAM_LABEL_SPEAKERS));
     EXPECT_EQ(77.0, host->RealWorld(PARAM_BALANCE));
+
+    // Only the active preset's type changed elsewhere: judged again, and the switches follow it.
+    WriteDwordValue(ModeKey(0, 1), "Type", 1);
+    Change(PARAM_PRESET_CHANGE_NOTIFICATION, 0);
+    EXPECT_EQ("Movie", host->Label(PARAM_LABEL_SPEAKERS));
+    EXPECT_EQ(1u, host->Alg().m_activePresetType);
+    EXPECT_EQ(0.0, host->RealWorld(PARAM_MASTERBP)) << "bypassed";
 }
 
 TEST_F(Mirroring, TheCollapseSwitchKeepsThePageAndDecidesWhetherThisPageIsShown)

@@ -85,6 +85,12 @@ TEST_F(ParamChanges, EachParameterActsAsItsRowSays)
                                    host->RealWorld(PARAM_LEVELER_MIDNIGHT)};
     };
     auto topmost = [this] { return (GetWindowLongPtrA(host->Top(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    auto meters = [this] {
+        std::vector<VCParamExtensionMeter*> both;
+        for (unsigned long param : {PARAM_VU_OUT_L, PARAM_VU_OUT_R})
+            both.push_back(static_cast<VCParamExtensionMeter*>(host->Param(param).GetExtension()));
+        return both;
+    };
     auto posted = [this](UINT message) {
         host->Idle();
         MSG msg;
@@ -133,6 +139,39 @@ TEST_F(ParamChanges, EachParameterActsAsItsRowSays)
          [&] {
              EXPECT_EQ(1.0, host->Alg().m_savedEnhancementSwitch);
              EXPECT_EQ(1.0, host->RealWorld(PARAM_OXILAUDIO_ACTIVE));
+         }},
+        {"63 resets every meter's clip and held peak",
+         [&] {
+             ASSERT_TRUE(host->Alg().m_metersOpen);
+             for (VCParamExtensionMeter* meter : meters()) {
+                 meter->SetValue(4.0);  // clips
+                 meter->SetValue(0.25);
+                 ASSERT_TRUE(meter->GetMeterInfo().clipped);
+                 ASSERT_GT(meter->GetMeterInfo().peak, meter->GetMeterInfo().value);
+             }
+         },
+         PARAM_VU_OUT_L, 1,
+         [&] {
+             for (VCParamExtensionMeter* meter : meters()) {
+                 EXPECT_FALSE(meter->GetMeterInfo().clipped);
+                 EXPECT_EQ(meter->GetMeterInfo().value, meter->GetMeterInfo().peak);
+             }
+             EXPECT_EQ(eChangeMarkRedraw, host->Param(PARAM_VU_OUT_R).m_changeMark) << "both meters redrawn";
+         }},
+        {"64 without the meter block only marks itself",
+         [&] {
+             for (VCParamExtensionMeter* meter : meters())
+                 meter->SetValue(4.0);
+             host->Param(PARAM_VU_OUT_L).m_changeMark = eChangeMarkNone;
+             host->Alg().m_metersOpen = false;
+         },
+         PARAM_VU_OUT_R, 0,
+         [&] {
+             host->Alg().m_metersOpen = true;
+             for (VCParamExtensionMeter* meter : meters())
+                 EXPECT_TRUE(meter->GetMeterInfo().clipped);
+             EXPECT_EQ(eChangeMarkNone, host->Param(PARAM_VU_OUT_L).m_changeMark);
+             EXPECT_EQ(eChangeMarkRedraw, host->Param(PARAM_VU_OUT_R).m_changeMark);
          }},
         {"a band's gain recomputes the curve and marks the graph",
          [&] { host->Param(PARAM_GRAPH_PEQ).m_changeMark = eChangeMarkNone; }, BandParam(1, eBandGain), 200,

@@ -29,6 +29,19 @@ struct SoundModeOnOutputName
     char text[32];
 };
 
+// Whether a sub-preset of the pair holds the identifier. When none does, no mask of the pair keeps
+// the identifier's live value from the mode preset's, so the mask need not be read.
+bool AnySubPresetHolds(const COxilAudioPresetSet& set, int outputMode, int soundMode, uint32_t id)
+{
+    for (int i = 0; i < set.GetPresetCount(); ++i) {
+        const COxilAudioPreset* preset = set.GetPreset(i);
+        if (preset != nullptr && preset->typeMask != 0 && preset->outputMode == outputMode &&
+            preset->soundMode == soundMode && preset->IndexOfParam(id) >= 0)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void CMyAPO::ReadActiveModes()
@@ -291,7 +304,8 @@ bool CMyAPO::Preset_SetParameter(uint32_t id, double value, int outputMode, int 
     // A switched-on sub-preset that holds the identifier keeps the live value its own; the live
     // write's answer reaches no caller.
     if (IsActivePair(outputMode, soundMode) &&
-        SwitchedOnSubPresets(outputMode, soundMode).IndexOfParam(id) < 0)
+        (!AnySubPresetHolds(m_defaultPresets, outputMode, soundMode, id) ||
+         SwitchedOnSubPresets(outputMode, soundMode).IndexOfParam(id) < 0))
         SetParameter(id, value);
     return written;
 }

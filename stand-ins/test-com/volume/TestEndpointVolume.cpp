@@ -96,6 +96,15 @@ DWORD WINAPI DeliverNotifications(void*)
     }
 }
 
+// Whether the calling thread joined a COM apartment itself; the process's implicit MTA does not
+// count.
+bool CallerInApartment()
+{
+    APTTYPE type = APTTYPE_CURRENT;
+    APTTYPEQUALIFIER qualifier = APTTYPEQUALIFIER_NONE;
+    return SUCCEEDED(CoGetApartmentType(&type, &qualifier)) && qualifier != APTTYPEQUALIFIER_IMPLICIT_MTA;
+}
+
 // Call with the hub's lock held.
 void Queue(Hub& hub, VolumeState& state, LPCGUID context)
 {
@@ -145,6 +154,7 @@ public:
     {
         const LONG refs = InterlockedDecrement(&m_refs);
         if (refs == 0) {
+            NoteApartment();
             Forget();
             delete this;
         }
@@ -169,6 +179,7 @@ public:
     {
         if (callback == nullptr)
             return E_POINTER;
+        NoteApartment();
         Hub& hub = TheHub();
         {
             std::unique_lock<std::mutex> held(hub.lock);
@@ -256,6 +267,15 @@ private:
         m_state.scalar = level;
         Queue(hub, m_state, context);
         return S_OK;
+    }
+
+    void NoteApartment()
+    {
+        if (CallerInApartment())
+            return;
+        Hub& hub = TheHub();
+        std::lock_guard<std::mutex> held(hub.lock);
+        ++hub.counts.callsOutsideApartment;
     }
 
     // A callback still registered through this object is dropped untouched: its owner broke the

@@ -20,13 +20,16 @@ HRESULT CreateTestEndpointVolume(const wchar_t* deviceId, void** object);
 // What a test can ask of the stand-in. liveObjects: endpoint-volume objects not yet released;
 // registeredCallbacks: callbacks registered now; releasedWhileRegistered: objects whose last
 // reference went while a callback registered through them was still registered (that
-// registration is dropped without touching the callback); notifications: OnNotify calls made.
+// registration is dropped without touching the callback); notifications: OnNotify calls made;
+// callsOutsideApartment: unregistrations and last releases made on a thread that was in no COM
+// apartment of its own, such as one whose apartment had ended already.
 struct TestVolumeCounts
 {
     LONG liveObjects;
     LONG registeredCallbacks;
     LONG releasedWhileRegistered;
     LONG notifications;
+    LONG callsOutsideApartment;
 };
 void GetTestVolumeCounts(TestVolumeCounts* counts);
 // Returns once every change made so far has reached every callback registered for it.

@@ -1,0 +1,15 @@
+// A GoogleTest program whose own main answers 0 although a test failed: the runner must go by
+// what GoogleTest reports, not by the exit code alone.
+#include <gtest/gtest.h>
+
+TEST(RunnerChecks, Fails)
+{
+    ADD_FAILURE() << "a failed test";
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    (void)RUN_ALL_TESTS();
+    return 0;
+}

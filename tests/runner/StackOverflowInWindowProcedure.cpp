@@ -1,0 +1,33 @@
+// A GoogleTest program that overflows its stack inside a window procedure, in the middle of a
+// test. However Wine ends that process, the test runner must report it as failed.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+static int Recurse(volatile int depth)
+{
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    return Recurse(depth + 1) + frame[0];
+}
+
+static LRESULT CALLBACK RecursingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_APP)
+        return Recurse(0);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST(RunnerChecks, StackOverflowInsideAWindowProcedure)
+{
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = RecursingProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "StackOverflowInWindowProcedure";
+    ASSERT_NE(RegisterClassA(&windowClass), 0);
+    HWND window = CreateWindowA(windowClass.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                nullptr, windowClass.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    SendMessageA(window, WM_APP, 0, 0);
+    DestroyWindow(window);
+}
