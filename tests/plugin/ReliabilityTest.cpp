@@ -20,8 +20,8 @@
 #include <gtest/gtest.h>
 
 #include "HostedPlugin.h"
-#include "ModePresetSupport.h"
 #include "PeerLauncher.h"
+#include "PluginEffectKeys.h"
 
 using namespace plugintest;
 
@@ -127,11 +127,7 @@ protected:
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
         ResetEffectKeys();
         ClearSettings();
-        ASSERT_TRUE(StoreDefaultImage("DefaultPreset", TaggedImage(EffectPresets())));
-        // Every preset has its type, so that opening writes nothing.
-        for (int output = 0; output <= 6; ++output)
-            WriteDwordValue(ModeKey(output, 0), "Type", 16);
-        WriteDwordValue(ModeKey(0, 1), "Type", 16);
+        ASSERT_TRUE(StoreTypedEffectPresets(EffectPresets(), 16));
         m_endpointId = RenderEndpointId();
         ASSERT_FALSE(m_endpointId.empty());
     }
@@ -211,15 +207,18 @@ TEST_F(Reliability, AnEffectKilledInTheMiddleOfAnExchangeEndsWithTheRegistrysVal
     Open();
     Change(PARAM_BALANCE, 130);  // 30, never taken
 
-    // Trying again costs the window a wait now and then, not at every idle step.
-    DWORD inIdle = 0;
+    // Trying again costs the window a wait now and then (one try after a second, the next two
+    // seconds later), not at every idle step.
+    host->Idle();  // the first draws the whole page
+    int waits = 0;
     for (const DWORD start = GetTickCount(); GetTickCount() - start < 3500;) {
         const DWORD before = GetTickCount();
         host->Idle();
-        inIdle += GetTickCount() - before;
+        if (GetTickCount() - before >= 250)
+            ++waits;
         HostedPlugin::Pump(20);
     }
-    EXPECT_LT(inIdle, 1500u) << "ms spent in idle steps while the effect was silent";
+    EXPECT_LE(waits, 3) << "idle steps that waited for the silent effect";
 
     ASSERT_TRUE(peers[0].Kill());
     Change(PARAM_BALANCE, 200);  // 100, while no effect runs
