@@ -81,12 +81,18 @@ inline int CountOf(const char* label)
 } // namespace benchrequests
 
 // In the counting run: rounds 0 to kCountedRounds - 1 of the operation, each between the label's
-// markers, on the calling thread; false at the first round that fails. Otherwise nothing, true.
-inline bool CountRequests(const char* label, const std::function<bool(int)>& round)
+// markers, on the calling thread, each after prepare (outside the markers) when one is given;
+// false at the first round or preparation that fails. Otherwise nothing, true.
+inline bool CountRequests(const char* label, const std::function<bool(int)>& prepare,
+                          const std::function<bool(int)>& round)
 {
     if (!CountingRequests())
         return true;
     for (int i = 0; i < kCountedRounds; ++i) {
+        if (prepare && !prepare(i)) {
+            std::fprintf(stderr, "bench: a counted round of %s could not be prepared\n", label);
+            return false;
+        }
         benchrequests::Mark("begin", label);
         const bool done = round(i);
         benchrequests::Mark("end", label);
@@ -96,6 +102,30 @@ inline bool CountRequests(const char* label, const std::function<bool(int)>& rou
         }
     }
     return true;
+}
+
+inline bool CountRequests(const char* label, const std::function<bool(int)>& round)
+{
+    return CountRequests(label, nullptr, round);
+}
+
+// Runs the operation once, between the label's markers in the counting run: for what a process
+// does only once (its first window, say). Called again with the same label, it counts another
+// round. The operation's answer.
+inline bool CountOnce(const char* label, const std::function<bool()>& operation)
+{
+    if (!CountingRequests())
+        return operation();
+    benchrequests::Mark("begin", label);
+    const bool done = operation();
+    benchrequests::Mark("end", label);
+    return done;
+}
+
+// The label's count from the counting run, or -1 when there is none.
+inline int CountedRequests(const char* label)
+{
+    return benchrequests::CountOf(label);
 }
 
 // The label's count from the counting run as a figure, beside the requests the operation must

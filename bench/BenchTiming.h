@@ -81,6 +81,13 @@ public:
         return copied;
     }
 
+    // That part of the bitmap into another DC, at the same place.
+    bool CopyTo(HDC dc, const RECT& part) const
+    {
+        return BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, m_from, part.left,
+                      part.top, SRCCOPY) != FALSE;
+    }
+
 private:
     int m_width;
     int m_height;

@@ -1,12 +1,16 @@
-// One type-1 exchange with the peer over the channel, against the floor of the same two
-// processes: a bare ping-pong of two events.
+// One type-1 exchange with the peer over the channel, against two floors of the same two
+// processes: the five calls a send makes (take "_Sync", look at both handshake events, set
+// "_Ready" and wait for "_Read", reset "_Read", release "_Sync") made bare on the channel's own
+// objects, and a bare ping-pong of two events. Beside them, the wineserver requests of a send and
+// of its calls made bare, against the five that those calls must make.
 #include <windows.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "BenchReport.h"
+#include "BenchRequests.h"
+#include "BenchTiming.h"
 #include "ChannelMessages.h"
 #include "InterProcessComm.h"
 #include "PeerLauncher.h"
@@ -16,13 +20,10 @@ namespace {
 constexpr int kWarmUpRounds = 50;
 constexpr int kBlocks = 10;
 constexpr int kRoundsPerBlock = 200;
-
-using Clock = std::chrono::steady_clock;
-
-double Microseconds(Clock::duration elapsed)
-{
-    return std::chrono::duration<double, std::micro>(elapsed).count();
-}
+// One request each: take "_Sync", look at "_Ready" and "_Read", set "_Ready" and wait for "_Read",
+// reset "_Read", release "_Sync".
+constexpr int kExchangeRequests = 5;
+constexpr char kForcedExchange[] = "forced: mutex 1, both events 1, signal and wait 1, reset 1, release 1";
 
 }  // namespace
 
@@ -44,38 +45,52 @@ int main()
     }
     const std::vector<uint8_t> message = EncodeParameterMessage(20, 0.5);
 
-    auto pingPong = [&]() { return SetEvent(ping.get()) && WaitForSingleObject(pong.get(), 1000) == WAIT_OBJECT_0; };
-    auto exchange = [&]() { return channel.Send(message.data(), static_cast<DWORD>(message.size())); };
+    auto pingPong = [&](int) { return SetEvent(ping.get()) && WaitForSingleObject(pong.get(), 1000) == WAIT_OBJECT_0; };
+    // The peer takes whatever the body holds: the message of the sends before.
+    const HANDLE sync = channel.m_syncMutex.get(), ready = channel.m_readyEvent.get(), read = channel.m_readEvent.get();
+    const HANDLE handshake[2] = {ready, read};
+    auto bareCalls = [&](int) {
+        const bool taken = WaitForSingleObject(sync, CInterProcessComm::kSyncTimeoutMs) == WAIT_OBJECT_0 &&
+                           WaitForMultipleObjects(2, handshake, FALSE, 0) == WAIT_TIMEOUT &&
+                           SignalObjectAndWait(ready, read, CInterProcessComm::kAnswerTimeoutMs, FALSE) == WAIT_OBJECT_0;
+        ResetEvent(read);
+        ReleaseMutex(sync);
+        return taken;
+    };
+    auto exchange = [&](int) { return channel.Send(message.data(), static_cast<DWORD>(message.size())); };
     for (int i = 0; i < kWarmUpRounds; ++i) {
-        if (!pingPong() || !exchange()) {
+        if (!pingPong(i) || !exchange(i) || !bareCalls(i)) {
             std::fprintf(stderr, "bench: the peer does not answer\n");
             return 1;
         }
     }
 
-    // Blocks of the two alternate, so that a change of the machine's load touches both alike.
-    Clock::duration floorTime{}, exchangeTime{};
-    for (int block = 0; block < kBlocks; ++block) {
-        Clock::time_point start = Clock::now();
-        for (int i = 0; i < kRoundsPerBlock; ++i)
-            if (!pingPong()) {
-                std::fprintf(stderr, "bench: a ping was not answered\n");
+    if (!CountRequests("channel-exchange", exchange) || !CountRequests("bare-calls", bareCalls))
+        return 1;
+
+    if (!CountingRequests()) {
+        // Blocks of the three alternate, so that a change of the machine's load touches them alike.
+        Clock::duration pingPongTime{}, bareTime{}, exchangeTime{};
+        for (int block = 0; block < kBlocks; ++block) {
+            if (!TimeBlock(pingPong, kRoundsPerBlock, pingPongTime) ||
+                !TimeBlock(bareCalls, kRoundsPerBlock, bareTime) ||
+                !TimeBlock(exchange, kRoundsPerBlock, exchangeTime)) {
+                std::fprintf(stderr, "bench: the peer stopped answering\n");
                 return 1;
             }
-        floorTime += Clock::now() - start;
-        start = Clock::now();
-        for (int i = 0; i < kRoundsPerBlock; ++i)
-            if (!exchange()) {
-                std::fprintf(stderr, "bench: a message was not taken\n");
-                return 1;
-            }
-        exchangeTime += Clock::now() - start;
+        }
+        const double rounds = double(kBlocks) * kRoundsPerBlock;
+        auto perRound = [&](Clock::duration total) {
+            return std::chrono::duration<double, std::micro>(total).count() / rounds;
+        };
+        const double exchangeUs = perRound(exchangeTime);
+        ReportFigure("channel type-1 exchange", exchangeUs, "us", "its five calls made bare", perRound(bareTime),
+                     AimRatioAtMost(1.1));
+        ReportFigure("channel type-1 exchange", exchangeUs, "us", "event ping-pong of the same processes",
+                     perRound(pingPongTime), AimNone());
+        ReportRequests("requests per channel exchange", "channel-exchange", kExchangeRequests, kForcedExchange);
+        ReportRequests("requests per five bare calls", "bare-calls", kExchangeRequests, kForcedExchange);
     }
-    const double rounds = double(kBlocks) * kRoundsPerBlock;
-    const double floorUs = Microseconds(floorTime) / rounds;
-    const double exchangeUs = Microseconds(exchangeTime) / rounds;
-    ReportFigure("channel type-1 exchange", exchangeUs, "us", "event ping-pong of the same processes", floorUs,
-                 AimNone());
     channel.Close();
     return peer.Stop() == 0 ? 0 : 1;
 }

@@ -3,16 +3,21 @@
 // activated (the first activation's set-up), the first idle step that draws the whole page into
 // the back buffer, and the window's paint. QZKA first in the process (its skins decoded then),
 // QZKA again (nothing decoded again), then every sub-component with a window in turn, each beside
-// a plain BitBlt of its window's size.
+// a plain BitBlt of its window's size. The wineserver requests of each part are counted too: the
+// opening (to the window's activation) and the first paint (the idle step that draws the page and
+// the window's paint), first in the process and again; the first paint's excess over a later one
+// is the skins' decoding.
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "BenchReport.h"
+#include "BenchRequests.h"
 #include "BenchTiming.h"
 #include "PluginLibrary.h"
 #include "ProgramFolder.h"
@@ -54,19 +59,31 @@ public:
     ~Host() { DestroyWindow(m_top); }
 
     // Creation to the first complete paint; false when a call fails or something waits still.
-    bool OpenAndPaint(const char* page, Clock::duration& time, short& width, short& height)
+    // With a label, the counting run counts the opening and the paint under "<label>-open" and
+    // "<label>-paint".
+    bool OpenAndPaint(const char* page, Clock::duration& time, short& width, short& height,
+                      const std::string& label = std::string())
     {
         m_record = PluginInstance();
         m_record.m_componentInfo.m_type = VCFourCC(VFourCCValue("MNOX"));
         m_record.m_componentInfo.m_subType = VCFourCC(VFourCCValueOf(page));
         m_record.m_resContainerKey = m_plugin.Module();
         m_record.m_hostWindow = &m_window;
+        auto open = [&] {
+            return m_plugin.VP_CreateInstance(&m_record) == 0 && m_plugin.VP_InitAlg(&m_record) == 0 &&
+                   m_plugin.VP_CreateGUI(&m_record) == 0 && m_plugin.VP_InitGUI(&m_record) == 0 &&
+                   m_plugin.VP_SetWindow(&m_record) == 0 && m_plugin.VP_ActivateWindow(&m_record) == 0;
+        };
+        auto paint = [&] {
+            const bool idled = m_plugin.VP_DoIdle(&m_record) == 0;
+            UpdateWindow(m_child);
+            return idled;
+        };
+        const std::string openLabel = label + "-open", paintLabel = label + "-paint";
         const Clock::time_point start = Clock::now();
-        const bool opened = m_plugin.VP_CreateInstance(&m_record) == 0 && m_plugin.VP_InitAlg(&m_record) == 0 &&
-                            m_plugin.VP_CreateGUI(&m_record) == 0 && m_plugin.VP_InitGUI(&m_record) == 0 &&
-                            m_plugin.VP_SetWindow(&m_record) == 0 && m_plugin.VP_ActivateWindow(&m_record) == 0 &&
-                            m_plugin.VP_DoIdle(&m_record) == 0;
-        UpdateWindow(m_child);
+        bool opened = label.empty() ? open() : CountOnce(openLabel.c_str(), open);
+        m_opening = Clock::now() - start;
+        opened = opened && (label.empty() ? paint() : CountOnce(paintLabel.c_str(), paint));
         time = Clock::now() - start;
         bool complete = false;
         if (opened) {
@@ -80,13 +97,24 @@ public:
         return opened && complete;
     }
 
+    // The last window's opening, to its activation.
+    Clock::duration LastOpening() const { return m_opening; }
+
 private:
     PluginLibrary& m_plugin;
     HWND m_top = nullptr;
     HWND m_child = nullptr;
     VCWindow m_window;
     PluginInstance m_record;
+    Clock::duration m_opening{};
 };
+
+void ReportCount(const std::string& figure, const char* label)
+{
+    const int count = CountedRequests(label);
+    if (count >= 0)
+        ReportFigure(figure, count, "requests", AimNone());
+}
 
 // A plain copy of a bitmap of the window's size, in milliseconds.
 double BlitMilliseconds(short width, short height)
@@ -111,50 +139,82 @@ int Run()
     }
     Host host(plugin);
     short width = 0, height = 0;
+    // The counting run opens the windows as the timed run does, and ends there.
+    const bool counting = CountingRequests();
 
     Clock::duration cold{};
     const unsigned long decodesBefore = VMSkinImageDecodes();
-    if (!host.OpenAndPaint("QZKA", cold, width, height)) {
+    if (!host.OpenAndPaint("QZKA", cold, width, height, "qzka-first")) {
         std::fprintf(stderr, "bench: QZKA does not paint\n");
         return 1;
     }
     const unsigned long coldDecodes = VMSkinImageDecodes() - decodesBefore;
-    const double qzkaBlit = BlitMilliseconds(width, height);
-    ReportFigure("QZKA, VP_CreateInstance to the first complete paint, first in the process", Milliseconds(cold), "ms",
-                 SizeText(width, height), qzkaBlit, AimValueAtMost(100, "ms"));
-    std::printf("skin images decoded for it: %lu\n", coldDecodes);
+    const Clock::duration coldOpening = host.LastOpening();
+    const double qzkaBlit = counting ? 0 : BlitMilliseconds(width, height);
+    if (!counting) {
+        ReportFigure("QZKA, VP_CreateInstance to the first complete paint, first in the process", Milliseconds(cold),
+                     "ms", SizeText(width, height), qzkaBlit, AimValueAtMost(70, "ms"));
+        std::printf("skin images decoded for it: %lu\n", coldDecodes);
+        // What the first window must do once in a process: the opening parses the GUI description
+        // and makes the first activation's calls, the first paint decodes the skins it shows.
+        ReportFigure("of it the opening, to the window's activation", Milliseconds(coldOpening), "ms", AimNone());
+        ReportFigure("and the first paint, with its skins' decoding", Milliseconds(cold - coldOpening), "ms", AimNone());
+    }
 
     Clock::duration warm = Clock::duration::max();
     for (int round = 0; round < kWarmRounds; ++round) {
         Clock::duration time{};
-        if (!host.OpenAndPaint("QZKA", time, width, height)) {
+        if (!host.OpenAndPaint("QZKA", time, width, height, round < kCountedRounds ? "qzka-again" : "")) {
             std::fprintf(stderr, "bench: QZKA does not paint again\n");
             return 1;
         }
         warm = std::min(warm, time);
     }
-    ReportFigure("QZKA again, its skins decoded already (best of 5)", Milliseconds(warm), "ms", SizeText(width, height),
-                 qzkaBlit, AimValueAtMost(100, "ms"));
-    ReportFigure("skin images decoded again by the later QZKA windows",
-                 double(VMSkinImageDecodes() - decodesBefore - coldDecodes), "images", AimValueAtMost(0, "images"));
+    if (!counting) {
+        ReportFigure("QZKA again, its skins decoded already (best of 5)", Milliseconds(warm), "ms",
+                     SizeText(width, height), qzkaBlit, AimValueAtMost(100, "ms"));
+        ReportFigure("skin images decoded again by the later QZKA windows",
+                     double(VMSkinImageDecodes() - decodesBefore - coldDecodes), "images", AimValueAtMost(0, "images"));
+    }
 
+    auto everyPage = [&](const std::function<void(const char*, Clock::duration)>& opened) {
+        for (const char* page : kPages) {
+            Clock::duration time{};
+            if (!host.OpenAndPaint(page, time, width, height)) {
+                std::fprintf(stderr, "bench: %s does not paint\n", page);
+                return false;
+            }
+            opened(page, time);
+        }
+        return true;
+    };
+    if (counting)
+        return CountOnce("all-pages", [&] { return everyPage([](const char*, Clock::duration) {}); }) ? 0 : 1;
     Clock::duration all{};
     double allBlits = 0;
-    for (const char* page : kPages) {
-        Clock::duration time{};
-        if (!host.OpenAndPaint(page, time, width, height)) {
-            std::fprintf(stderr, "bench: %s does not paint\n", page);
-            return 1;
-        }
+    const bool painted = everyPage([&](const char* page, Clock::duration time) {
         const double blit = BlitMilliseconds(width, height);
         ReportFigure(std::string(page) + ", VP_CreateInstance to the first complete paint", Milliseconds(time), "ms",
                      SizeText(width, height), blit, AimNone());
         all += time;
         allBlits += blit;
-    }
+    });
+    if (!painted)
+        return 1;
     ReportFigure("all 27 windows in turn, to their first complete paint", Milliseconds(all), "ms",
-                 "their 27 BitBlts", allBlits, AimNone());
+                 "their 27 BitBlts", allBlits, AimValueAtMost(450, "ms"));
     std::printf("skin images decoded in the whole run: %lu\n", VMSkinImageDecodes() - decodesBefore);
+
+    ReportCount("wineserver requests of QZKA's opening, first in the process", "qzka-first-open");
+    ReportCount("wineserver requests of its first paint", "qzka-first-paint");
+    ReportCount("wineserver requests of QZKA's opening again", "qzka-again-open");
+    ReportCount("wineserver requests of its first paint again", "qzka-again-paint");
+    const int firstPaint = CountedRequests("qzka-first-paint"), againPaint = CountedRequests("qzka-again-paint");
+    if (firstPaint >= 0 && againPaint >= 0)
+        ReportFigure("wineserver requests of decoding QZKA's " + std::to_string(coldDecodes) +
+                         " skins (the first paint's less a later one's)",
+                     firstPaint - againPaint, "requests", AimNone());
+    ReportCount("wineserver requests of all 27 windows in turn", "all-pages");
     return 0;
 }
 

@@ -14,6 +14,7 @@
 
 #include "ChannelMessages.h"
 #include "OxilAudioPresetSet.h"
+#include "FuzzSeedSets.h"
 #include "PresetImageFixtures.h"
 #include "SmallPluginAlgorithm.h"
 #include "TextFormatFixtures.h"
@@ -49,27 +50,6 @@ std::string ReadText(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The layout an edition's validator looks for, small: every output and sound mode with a base
-// preset and the sub-presets of masks 1 to 4, each with a few of the parameters the rules name.
-COxilAudioPresetSet EditionSet(uint32_t productType, int outputs, int sounds)
-{
-    COxilAudioPresetSet set;
-    set.productType = productType;
-    set.SetVersion(productType == 4 ? 1 : 4, 0, 0);
-    for (int output = 0; output < outputs; ++output) {
-        set.outputModeNames.push_back("Output " + std::to_string(output));
-        set.outputModeIds.push_back(static_cast<uint8_t>(output));
-        for (int sound = 0; sound < sounds; ++sound)
-            for (uint32_t mask : {0u, 1u, 2u, 4u}) {
-                COxilAudioPreset& preset = fixtures::AddPreset(set, output, sound, {17, 20, 27, 153}, {0, 1, 0.5, 0});
-                preset.typeMask = mask;
-                preset.flags = mask == 0 && sound == 0 ? 1 : 0;
-                preset.name = "Preset";
-            }
-    }
-    return set;
-}
-
 using ImageWriter = bool (*)(const COxilAudioPresetSet&, std::vector<uint8_t>&);
 
 bool TaggedImage(const COxilAudioPresetSet& set, std::vector<uint8_t>& image)
@@ -82,23 +62,65 @@ bool LegacyImage(const COxilAudioPresetSet& set, std::vector<uint8_t>& image)
     return set.WriteLegacyBinary(image);
 }
 
-// A few sets as the writer's images, named with the prefix.
+// The seed sets as the writer's images, named with the prefix.
 void WriteSets(SeedFolder& folder, const std::string& prefix, ImageWriter write)
 {
-    const struct {
-        const char* name;
-        COxilAudioPresetSet set;
-    } sets[] = {
-        {"empty", COxilAudioPresetSet()},
-        {"every-field", fixtures::FullSet()},
-        {"render-edition", EditionSet(0, 7, 5)},
-        {"voice-edition", EditionSet(4, 2, 3)},
-    };
-    for (const auto& entry : sets) {
+    for (const fixtures::NamedSet& entry : fixtures::SeedSets()) {
         std::vector<uint8_t> image;
         if (write(entry.set, image))
             folder.Write(prefix + entry.name, image);
     }
+}
+
+// Large seeds: each reader of outside bytes gets one of the shape that makes a reader whose time
+// grows with the square of its input slowest, sized so that such a reader takes several times the
+// time allowed for one input (tools/fuzz.sh) while one in linear time takes a tenth of it.
+constexpr size_t kLargeImage = 512 * 1024;
+constexpr size_t kLargeText = 2 * 1024 * 1024;
+
+// A legacy image of one value for each of as many pairs of modes as the size holds: every record
+// finds or makes the preset of another pair.
+void WriteManyModesImage(SeedFolder& folder, const std::string& prefix)
+{
+    COxilAudioPresetSet set;
+    for (size_t pair = 0; pair < kLargeImage / 16 && pair <= 0xFFFF; ++pair)
+        fixtures::AddPreset(set, static_cast<int>(pair & 0xFF), static_cast<int>(pair >> 8),
+                            {static_cast<uint32_t>(pair)}, {pair * 0.5});
+    folder.Write(prefix + "many-modes", fixtures::LegacyImageOf(set));
+}
+
+// The text of as many copies of the line as the size holds, each made from its number.
+template <typename Line>
+std::string Repeated(size_t size, Line line)
+{
+    std::string text;
+    for (size_t n = 0; text.size() < size; ++n)
+        text += line(n);
+    return text;
+}
+
+void WriteLargeDriverTexts(SeedFolder& folder)
+{
+    // Blobs of a one-value image with no section header before any of them.
+    COxilAudioPresetSet one;
+    fixtures::AddPreset(one, 1, 2, {7}, {0.5});
+    const std::string blob = "HKR,EffectSettings,MNVORLA20,1," + fixtures::HexList(fixtures::LegacyImageOf(one)) + "\r\n";
+    folder.Write("morvane-blobs-without-sections.inf", Repeated(kLargeImage, [&](size_t) { return blob; }));
+    // A value line for each of many identifiers of many preset names.
+    folder.Write("volquin-many-names.inf", Repeated(kLargeText, [](size_t n) {
+                     return "HKLM,SOFTWARE\\Volquin\\OXIL\\P" + std::to_string(n % 2000) + "," + std::to_string(n) +
+                            ",0x1," + fixtures::DoubleHex(n * 0.25) + "\r\n";
+                 }));
+}
+
+// Mode keys of one "Param%u" value each: every value finds or makes the preset of another key.
+void WriteLargeRegistryExport(SeedFolder& folder)
+{
+    folder.Write("export-many-keys.reg", Repeated(kLargeText, [](size_t n) {
+                     return "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorla Audio\\OxilAudio\\Presets\\User\\Mode " +
+                            std::to_string(n) + ",0,0]\r\n\"Param" + std::to_string(n) + "\"=hex:" +
+                            fixtures::DoubleHex(n * 0.25) + "\r\n";
+                 }));
 }
 
 // Driver setup texts of both vendors: Morvane's hex lists of legacy images, Volquin's value lines
@@ -109,7 +131,7 @@ void WriteDriverTexts(SeedFolder& folder)
     folder.Write("morvane.inf", "[Version]\r\nSignature=\"$Windows NT$\"\r\n\r\n[CusEffectSettings1F.AddReg]\r\n" + marker +
                                     fixtures::HexList(fixtures::LegacyImageOf(fixtures::FullSet())) +
                                     "\r\n\r\n[CusEffectSettings2.AddReg]\r\n" + marker +
-                                    fixtures::HexList(fixtures::LegacyImageOf(EditionSet(4, 1, 2))) + "\r\n");
+                                    fixtures::HexList(fixtures::LegacyImageOf(fixtures::EditionSet(4, 1, 2))) + "\r\n");
     std::string volquin = "[Volquin.AddReg]\r\n";
     for (const auto& preset : fixtures::FullSet().presets)
         for (size_t i = 0; i < preset->paramIds.size(); ++i)
@@ -223,15 +245,30 @@ int main(int argc, char** argv)
     } targets[] = {
         {"fuzz_tagged_image", [](SeedFolder& f) { WriteSets(f, "", TaggedImage); }},
         {"fuzz_validators", [](SeedFolder& f) { WriteSets(f, "", TaggedImage); }},
-        {"fuzz_legacy_image", [](SeedFolder& f) { WriteSets(f, "", LegacyImage); }},
-        {"fuzz_inf_readers", WriteDriverTexts},
-        {"fuzz_registry_export", WriteRegistryExport},
+        {"fuzz_legacy_image",
+         [](SeedFolder& f) {
+             WriteSets(f, "", LegacyImage);
+             WriteManyModesImage(f, "");
+         }},
+        {"fuzz_inf_readers",
+         [](SeedFolder& f) {
+             WriteDriverTexts(f);
+             WriteLargeDriverTexts(f);
+         }},
+        {"fuzz_registry_export",
+         [](SeedFolder& f) {
+             WriteRegistryExport(f);
+             WriteLargeRegistryExport(f);
+             WriteLargeDriverTexts(f);
+         }},
         {"fuzz_multi_format",
          [](SeedFolder& f) {
              WriteDriverTexts(f);
+             WriteLargeDriverTexts(f);
              WriteRegistryExport(f);
              WriteSets(f, "tagged-", TaggedImage);
              WriteSets(f, "legacy-", LegacyImage);
+             WriteManyModesImage(f, "legacy-");
          }},
         {"fuzz_channel_messages", WriteMessages},
         {"fuzz_state_chunk", WriteSavedState},
@@ -247,6 +284,9 @@ int main(int argc, char** argv)
                  f.Write("validator-" + std::to_string(++n), pattern);
              for (const char* example : {"*|*|0,3-4|27", "*|*|3-5|27, 153", "0-1|0-2|0-3", "1-6|*|0,5|27", " *|1|2|3|4"})
                  f.Write("example-" + std::to_string(++n), std::string(example));
+             // Many items, their values within the span the target reads (RulePatternsFuzz.cpp).
+             f.Write("many-items", Repeated(kLargeImage / 4, [](size_t i) { return std::to_string(i % 4000) + ","; }) +
+                                       "0|*|0,3-5|27, 153");
          }},
     };
     for (const auto& entry : targets) {

@@ -2,61 +2,7 @@
 
 #include <cstring>
 
-namespace {
-
-// Counted from the cursor, so that no pointer is ever formed past the end of the area.
-bool Fits(const uint8_t* cursor, const uint8_t* end, size_t count)
-{
-    return cursor <= end && static_cast<size_t>(end - cursor) >= count;
-}
-
-template <typename T>
-bool WriteLittleEndian(uint8_t*& cursor, const uint8_t* end, T value)
-{
-    if (!Fits(cursor, end, sizeof(T)))
-        return false;
-    for (size_t i = 0; i < sizeof(T); ++i)
-        cursor[i] = static_cast<uint8_t>(value >> (8 * i));
-    cursor += sizeof(T);
-    return true;
-}
-
-template <typename T>
-bool ReadLittleEndian(const uint8_t*& cursor, const uint8_t* end, T& value)
-{
-    if (!Fits(cursor, end, sizeof(T)))
-        return false;
-    T read = 0;
-    for (size_t i = 0; i < sizeof(T); ++i)
-        read |= static_cast<T>(static_cast<T>(cursor[i]) << (8 * i));
-    value = read;
-    cursor += sizeof(T);
-    return true;
-}
-
-} // namespace
-
-bool WriteU8(uint8_t*& cursor, const uint8_t* end, uint8_t value)
-{
-    return WriteLittleEndian(cursor, end, value);
-}
-
-bool WriteU16(uint8_t*& cursor, const uint8_t* end, uint16_t value)
-{
-    return WriteLittleEndian(cursor, end, value);
-}
-
-bool WriteU32(uint8_t*& cursor, const uint8_t* end, uint32_t value)
-{
-    return WriteLittleEndian(cursor, end, value);
-}
-
-bool WriteF64(uint8_t*& cursor, const uint8_t* end, double value)
-{
-    uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return WriteLittleEndian(cursor, end, bits);
-}
+using imagebytes::Fits;
 
 bool WriteBytes(uint8_t*& cursor, const uint8_t* end, const std::vector<uint8_t>& bytes)
 {
@@ -77,26 +23,6 @@ bool WriteShortString(uint8_t*& cursor, const uint8_t* end, const std::string& t
         std::memcpy(cursor + 1, text.data(), text.size());
     cursor += 1 + text.size();
     return true;
-}
-
-bool ReadU8(const uint8_t*& cursor, const uint8_t* end, uint8_t& value)
-{
-    return ReadLittleEndian(cursor, end, value);
-}
-
-bool ReadU16(const uint8_t*& cursor, const uint8_t* end, uint16_t& value)
-{
-    return ReadLittleEndian(cursor, end, value);
-}
-
-bool ReadU32(const uint8_t*& cursor, const uint8_t* end, uint32_t& value)
-{
-    return ReadLittleEndian(cursor, end, value);
-}
-
-bool ReadU64(const uint8_t*& cursor, const uint8_t* end, uint64_t& value)
-{
-    return ReadLittleEndian(cursor, end, value);
 }
 
 bool ReadBytes(const uint8_t*& cursor, const uint8_t* end, size_t count, std::vector<uint8_t>& bytes)

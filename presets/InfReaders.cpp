@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BinaryBuffer.h"
+#include "NamedPresetIndex.h"
 #include "OxilAudioPresetSet.h"
 #include "TextScan.h"
 
@@ -31,22 +32,38 @@ std::vector<uint8_t> ReadMrvBlob(CTextScanner& scan)
     return bytes;
 }
 
-// The number of the section that a marker ending at markerEnd lies in: the nearest '[' before it
-// opens the section, and only a header "[CusEffectSettings<hex>.AddReg]" gives a number; any other
-// section, or none, gives 0.
-uint32_t MrvSectionNumber(const char* text, const char* markerEnd, const char* textEnd)
+// The number of the section that each blob lies in: the nearest '[' before its marker opens the
+// section, and only a header "[CusEffectSettings<hex>.AddReg]" gives a number; any other section,
+// or none, gives 0. The markers come in text order, so the text is searched for '[' once, from
+// where the search for the marker before stopped, and each header is read once.
+class CMrvSections
 {
-    const char* open = markerEnd - 1;
-    while (open != text && *open != '[')
-        --open;
-    if (*open != '[')
-        return 0;
-    CTextScanner header(open, textEnd);
-    uint32_t number = 0;
-    if (header.Literal("[CusEffectSettings") && header.Hex(number) && header.Literal(".AddReg]"))
-        return number;
-    return 0;
-}
+public:
+    CMrvSections(const char* text, const char* textEnd) : m_searched(text), m_textEnd(textEnd) {}
+
+    uint32_t NumberAt(const char* markerEnd)
+    {
+        for (; m_searched < markerEnd; ++m_searched)
+            if (*m_searched == '[')
+                m_open = m_searched;
+        if (m_open != m_read) {
+            m_read = m_open;
+            m_number = 0;
+            CTextScanner header(m_open, m_textEnd);
+            uint32_t number = 0;
+            if (header.Literal("[CusEffectSettings") && header.Hex(number) && header.Literal(".AddReg]"))
+                m_number = number;
+        }
+        return m_number;
+    }
+
+private:
+    const char* m_searched;
+    const char* const m_textEnd;
+    const char* m_open = nullptr;  // the last '[' found
+    const char* m_read = nullptr;  // the '[' whose header gave m_number
+    uint32_t m_number = 0;
+};
 
 // What follows a Volquin line prefix, as "%31[^,],%d,0x%*x,%x,%x,%x,%x,%x,%x,%x,%x": the preset
 // name, the identifier, an unused flags word and the eight bytes of the double, lowest first.
@@ -67,6 +84,23 @@ bool ScanVolquinLine(CTextScanner& scan, std::string& presetName, int32_t& id, d
     return true;
 }
 
+// The first occurrence of the mark from the position on, or null. Searched within the text's known
+// end: strstr may measure the rest of the text at every call (sanitizers' versions of it do), which
+// makes a search for every mark of a long text cost the square of its length.
+const char* FindMark(const char* from, const char* textEnd, const char* mark, size_t markLength)
+{
+    while (static_cast<size_t>(textEnd - from) >= markLength) {
+        const void* first = std::memchr(from, mark[0], static_cast<size_t>(textEnd - from) - markLength + 1);
+        if (!first)
+            return nullptr;
+        from = static_cast<const char*>(first);
+        if (std::memcmp(from, mark, markLength) == 0)
+            return from;
+        ++from;
+    }
+    return nullptr;
+}
+
 // Calls found(scan, at) with a scanner from the end of each occurrence of the mark to the end of
 // the text, in order, while it answers true; each search starts at the end of the mark before.
 template <typename Found>
@@ -74,7 +108,8 @@ void ForEachMark(const char* text, const char* mark, Found found)
 {
     const char* const textEnd = text + std::strlen(text);
     const size_t markLength = std::strlen(mark);
-    for (const char* at = std::strstr(text, mark); at; at = std::strstr(at, mark)) {
+    for (const char* at = FindMark(text, textEnd, mark, markLength); at;
+         at = FindMark(at, textEnd, mark, markLength)) {
         at += markLength;
         CTextScanner scan(at, textEnd);
         if (!found(scan, at))
@@ -89,12 +124,12 @@ bool COxilAudioPresetSet::ReadMrvInf(const char* text)
     Clear();
     if (text == nullptr)
         return false;
-    const char* const textEnd = text + std::strlen(text);
+    CMrvSections sections(text, text + std::strlen(text));
     bool result = false;
     ForEachMark(text, kMrvBlobMarker, [&](CTextScanner& scan, const char* blobStart) {
         const std::vector<uint8_t> bytes = ReadMrvBlob(scan);
         char source[32];
-        std::snprintf(source, sizeof(source), "MrvInf:%x", MrvSectionNumber(text, blobStart, textEnd));
+        std::snprintf(source, sizeof(source), "MrvInf:%x", sections.NumberAt(blobStart));
         // The blob's presets are appended as they came, also those read before a failure.
         COxilAudioPresetSet blob;
         result = blob.ReadLegacyBinary(bytes.data(), bytes.size(), source, true);
@@ -109,13 +144,14 @@ bool COxilAudioPresetSet::ReadVolquinInf(const char* text)
     Clear();
     if (text == nullptr)
         return false;
+    CNamedPresetIndex byName(*this);
     bool taken = false;
     ForEachMark(text, kVolquinLinePrefix, [&](CTextScanner& scan, const char*) {
         std::string presetName;
         int32_t id = 0;
         double value = 0.0;
         if (ScanVolquinLine(scan, presetName, id, value) && id >= 0) {
-            FindOrCreatePresetByName(presetName)->SetParamValue(static_cast<uint32_t>(id), value);
+            byName.SetParamValue(presetName, static_cast<uint32_t>(id), value);
             taken = true;
         }
         return true;

@@ -1,6 +1,7 @@
 // The legacy image of a preset set: "MNOL", the length, then a flat run of records, each one
 // parameter value or one chunk of one output mode and sound mode.
 #include <limits>
+#include <unordered_map>
 
 #include "BinaryBuffer.h"
 #include "OxilAudioPresetSet.h"
@@ -99,6 +100,20 @@ bool COxilAudioPresetSet::ReadLegacyBinary(const uint8_t* data, size_t size, con
     }
     if (clearFirst)
         Clear();
+    // The preset of each pair of modes as FindOrCreatePreset finds it (the first of those modes,
+    // whatever its mask), looked up once per pair rather than searched for at every record.
+    std::unordered_map<uint32_t, COxilAudioPreset*> byModes;
+    for (const auto& preset : presets)
+        if (preset && preset->outputMode >= 0 && preset->outputMode <= 0xFF && preset->soundMode >= 0 &&
+            preset->soundMode <= 0xFF)
+            byModes.emplace(static_cast<uint32_t>(preset->outputMode) << 8 | static_cast<uint32_t>(preset->soundMode),
+                            preset.get());
+    const auto presetOf = [&](uint8_t outputMode, uint8_t soundMode) {
+        COxilAudioPreset*& preset = byModes[uint32_t{outputMode} << 8 | soundMode];
+        if (!preset)
+            preset = AppendNewPreset(outputMode, soundMode, source);
+        return preset;
+    };
     // The head's length bounds nothing: records are read to the end of the data. A record is
     // stored only once all of it was read.
     while (cursor != end) {
@@ -112,7 +127,7 @@ bool COxilAudioPresetSet::ReadLegacyBinary(const uint8_t* data, size_t size, con
             uint64_t bits = 0;
             ok = ReadU64(cursor, end, bits);
             if (ok) {
-                COxilAudioPreset* preset = FindOrCreatePreset(outputMode, soundMode, source);
+                COxilAudioPreset* preset = presetOf(outputMode, soundMode);
                 preset->paramIds.push_back(id);
                 preset->paramValues.push_back(DoubleFromBits(bits));
             }
@@ -121,7 +136,7 @@ bool COxilAudioPresetSet::ReadLegacyBinary(const uint8_t* data, size_t size, con
             PresetChunk block;
             ok = ReadU16(cursor, end, blockSize) && ReadBytes(cursor, end, blockSize, block);
             if (ok) {
-                COxilAudioPreset* preset = FindOrCreatePreset(outputMode, soundMode, source);
+                COxilAudioPreset* preset = presetOf(outputMode, soundMode);
                 preset->chunkIds.push_back(id);
                 preset->chunks.push_back(std::move(block));
             }

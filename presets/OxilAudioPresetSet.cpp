@@ -96,6 +96,11 @@ COxilAudioPreset* COxilAudioPresetSet::FindOrCreatePreset(int outputMode, int so
     for (const auto& preset : presets)
         if (preset && OfModes(*preset, outputMode, soundMode))
             return preset.get();
+    return AppendNewPreset(outputMode, soundMode, source);
+}
+
+COxilAudioPreset* COxilAudioPresetSet::AppendNewPreset(int outputMode, int soundMode, const char* source)
+{
     auto created = std::make_unique<COxilAudioPreset>();
     created->outputMode = outputMode;
     created->soundMode = soundMode;

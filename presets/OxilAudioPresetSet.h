@@ -140,4 +140,6 @@ public:
 
 private:
     void CopySetData(const COxilAudioPresetSet& other);
+    // The new preset of FindOrCreatePreset, appended without looking for one of its modes.
+    COxilAudioPreset* AppendNewPreset(int outputMode, int soundMode, const char* source);
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ClipboardFormats.h"
+#include "NarrowText.h"
 
 namespace {
 
@@ -60,24 +61,6 @@ private:
     const uint8_t* m_data;
     size_t m_size;
 };
-
-// Clipboard text is wide; the parsers take narrow text in the system's ANSI code page, up to the
-// first NUL character or the end of the data.
-std::string NarrowClipboardText(const uint8_t* data, size_t size)
-{
-    const wchar_t* const wide = reinterpret_cast<const wchar_t*>(data);
-    const size_t available = size / sizeof(wchar_t);
-    size_t count = 0;
-    while (count < available && wide[count] != L'\0')
-        ++count;
-    if (count == 0)
-        return std::string();
-    const int length = WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(count), nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<size_t>(length > 0 ? length : 0), '\0');
-    if (length > 0)
-        WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(count), narrow.data(), length, nullptr, nullptr);
-    return narrow;
-}
 
 // Hands the data of the available format to read(format, data, size) while the clipboard is
 // open; false without an available format, an open clipboard or data.
@@ -157,9 +140,10 @@ bool PastePresetSetFromClipboard(COxilAudioPresetSet& set, HWND owner)
 bool PastePresetSetsFromClipboard(HWND owner, PresetSetList& sets)
 {
     return ReadAvailableData(owner, [&sets](uint32_t format, const uint8_t* data, size_t size) {
-        // Text of other programs is wide; a set copied under the text format's number is not.
+        // Text of other programs is wide, and the parsers take narrow text, up to the first NUL
+        // character; a set copied under the text format's number is not text.
         if (format == CF_UNICODETEXT) {
-            const std::string text = NarrowClipboardText(data, size);
+            const std::string text = NarrowFromUtf16(data, size);
             if (ParsePresetSets(nullptr, reinterpret_cast<const uint8_t*>(text.data()), text.size(), sets))
                 return true;
         }

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "BinaryBuffer.h"
+#include "NamedPresetIndex.h"
+#include "NarrowText.h"
 #include "TextScan.h"
 #include "WholeFile.h"
 
@@ -124,9 +126,9 @@ public:
             if (!m_parameters) {
                 m_parameters = std::make_unique<COxilAudioPresetSet>();
                 m_parameters->origin = kParameterPresetsOrigin;
+                m_byKey = std::make_unique<CNamedPresetIndex>(*m_parameters);
             }
-            m_parameters->FindOrCreatePresetByName(m_haveKey ? m_keyText : kParameterPresetsOrigin)
-                ->SetParamValue(id, value);
+            m_byKey->SetParamValue(m_haveKey ? m_keyText : kParameterPresetsOrigin, id, value);
             m_inBlob = false;
         } else if (ScanBlobStart(line, valueName, bytesAt)) {
             // A new value's bytes never join those of the value before it, which is finished
@@ -135,7 +137,10 @@ public:
             m_blobLabel = MakeRegistryPresetSetName(m_keyText, valueName);
             AppendBlobBytes(line.data() + bytesAt, line.data() + line.size(), m_blobBytes);
             m_inBlob = true;
-        } else if (!m_inBlob) {
+        } else if (!m_inBlob || (!line.empty() && line[0] == '"')) {
+            // A line of another value cannot continue the blob's hex list: it ends the blob, as
+            // "Version"=dword:... after a presets-default key's last blob does in every export.
+            m_inBlob = false;
             FinishBlob();
         } else {
             AppendBlobBytes(line.data(), line.data() + line.size(), m_blobBytes);
@@ -172,6 +177,7 @@ private:
     std::vector<uint8_t> m_blobBytes;
     bool m_inBlob = false;
     std::unique_ptr<COxilAudioPresetSet> m_parameters;
+    std::unique_ptr<CNamedPresetIndex> m_byKey;  // the presets of m_parameters by key text
 };
 
 } // namespace
@@ -215,6 +221,12 @@ bool LoadPresetSetsFromFile(const char* path, PresetSetList& sets)
     std::vector<uint8_t> data;
     if (!ReadWholeFile(path, data))
         return false;
+    // Registry editors save their exports as UTF-16 text, and other tools save UTF-8 with a
+    // byte-order mark: such a file is read as its narrow text first, as a clipboard text is.
+    std::string text;
+    if (NarrowFromMarkedText(data.data(), data.size(), text) &&
+        ParsePresetSets(path, reinterpret_cast<const uint8_t*>(text.data()), text.size(), sets))
+        return true;
     const size_t size = data.size();
     data.push_back('\0');
     return ParsePresetSets(path, data.data(), size, sets);

@@ -23,7 +23,9 @@ bool ParseRegistryExportText(const char* text, PresetSetList& sets);
 // set, as one set of the multi-format loader with the source text. Appends what it makes; the
 // answer is that of the step that decided.
 bool ParsePresetSets(const char* source, const uint8_t* data, size_t size, PresetSetList& sets);
-// ParsePresetSets of the whole file, with its path as the source; false when it cannot be read.
+// ParsePresetSets of the whole file, with its path as the source; false when it cannot be read. A
+// file that begins with the byte-order mark of UTF-16 or UTF-8 (as registry editors save their
+// exports) is taken as its narrow text first, and as its bytes when that gives no set.
 bool LoadPresetSetsFromFile(const char* path, PresetSetList& sets);
 // "OxilAudio - DefaultPreset1" for the value DefaultPreset1 of the key
 // HKEY_LOCAL_MACHINE\SOFTWARE\Vorla Audio\OxilAudio\Presets\Default; empty for a key elsewhere.

@@ -1,6 +1,7 @@
 // The tagged image of a preset set: "KZPT", the length, then the header, output-mode, name and
 // preset blocks, each led by its length (tag and body) and its tag.
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -98,25 +99,54 @@ bool WriteBlock(uint8_t*& cursor, const uint8_t* end, BlockTag tag, Write writeB
                                   [&](uint8_t*& at) { return WriteU8(at, end, tag) && writeBody(at); });
 }
 
+uint8_t* StoreShortText(uint8_t* at, const std::string& text)
+{
+    *at++ = static_cast<uint8_t>(text.size());
+    if (!text.empty())
+        std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+// A record is checked whole, its room and its texts, and then written field after field at a
+// cursor of its own: a check per field would cost more than the field.
 bool WritePresetRecord(uint8_t*& cursor, const uint8_t* end, const COxilAudioPreset& preset)
 {
-    return WriteCounted<uint16_t>(cursor, end, WriteU16, [&](uint8_t*& at) {
-        bool ok = WriteU8(at, end, static_cast<uint8_t>(preset.outputMode)) &&
-                  WriteU8(at, end, static_cast<uint8_t>(preset.soundMode)) && WriteU32(at, end, preset.typeMask) &&
-                  WriteU16(at, end, static_cast<uint16_t>(ItemCount(preset))) && WriteU8(at, end, preset.priority) &&
-                  WriteU8(at, end, 0) && WriteU16(at, end, preset.flags) && WriteShortString(at, end, preset.name) &&
-                  WriteShortString(at, end, preset.extraText);
-        for (size_t i = 0; ok && i < preset.paramIds.size(); ++i)
-            ok = WriteU16(at, end, static_cast<uint16_t>(preset.paramIds[i])) && WriteU8(at, end, kParamItem) &&
-                 WriteU16(at, end, 8) && WriteF64(at, end, preset.paramValues[i]);
-        // A chunk item is numbered by the chunk's position, whatever its identifier.
-        for (size_t i = 0; ok && i < preset.chunks.size(); ++i)
-            if (!preset.chunks[i].empty())
-                ok = WriteU16(at, end, static_cast<uint16_t>(i)) && WriteU8(at, end, kChunkItem) &&
-                     WriteU16(at, end, static_cast<uint16_t>(preset.chunks[i].size())) &&
-                     WriteBytes(at, end, preset.chunks[i]);
-        return ok;
-    });
+    using namespace imagebytes;
+    const size_t body = RecordBodySize(preset);
+    if (preset.name.size() > kMaxShortString || preset.extraText.size() > kMaxShortString ||
+        !Fits(cursor, end, 2 + body))
+        return false;
+    uint8_t* at = Store(cursor, static_cast<uint16_t>(body));
+    at = Store(at, static_cast<uint8_t>(preset.outputMode));
+    at = Store(at, static_cast<uint8_t>(preset.soundMode));
+    at = Store(at, preset.typeMask);
+    at = Store(at, static_cast<uint16_t>(ItemCount(preset)));
+    at = Store(at, preset.priority);
+    at = Store(at, uint8_t{0});
+    at = Store(at, preset.flags);
+    at = StoreShortText(at, preset.name);
+    at = StoreShortText(at, preset.extraText);
+    const uint32_t* const ids = preset.paramIds.data();
+    const double* const values = preset.paramValues.data();
+    for (size_t i = 0, count = preset.paramIds.size(); i < count; ++i) {
+        // The item's head (identifier, kind 0, value size 8) in one store of eight bytes, whose
+        // last three the value then overwrites.
+        Store(at, uint64_t{static_cast<uint16_t>(ids[i])} | uint64_t{kParamItem} << 16 | uint64_t{8} << 24);
+        at = StoreDouble(at + kChunkItemHead, values[i]);
+    }
+    // A chunk item is numbered by the chunk's position, whatever its identifier.
+    for (size_t i = 0; i < preset.chunks.size(); ++i) {
+        const PresetChunk& chunk = preset.chunks[i];
+        if (chunk.empty())
+            continue;
+        at = Store(at, static_cast<uint16_t>(i));
+        at = Store(at, uint8_t{kChunkItem});
+        at = Store(at, static_cast<uint16_t>(chunk.size()));
+        std::memcpy(at, chunk.data(), chunk.size());
+        at += chunk.size();
+    }
+    cursor = at;
+    return true;
 }
 
 bool WriteBlocks(uint8_t*& cursor, const uint8_t* end, const COxilAudioPresetSet& set)
@@ -146,6 +176,22 @@ bool WriteBlocks(uint8_t*& cursor, const uint8_t* end, const COxilAudioPresetSet
     };
     return WriteBlock(cursor, end, kHeaderBlock, header) && WriteBlock(cursor, end, kOutputModesBlock, outputModes) &&
            WriteBlock(cursor, end, kNameBlock, name) && WriteBlock(cursor, end, kPresetsBlock, presets);
+}
+
+// The parameter items that follow one another at the position, at most that many, which the data
+// holds whole: their identifiers and values appended to the lists, which have room for them.
+// Parameter items come in runs, read in a loop of their own, with nothing of the record's reading
+// in it.
+size_t ReadParamItemRun(const uint8_t* at, size_t most, uint32_t* ids, double* values)
+{
+    using namespace imagebytes;
+    size_t count = 0;
+    for (; count < most && at[2] == kParamItem; ++count, at += kParamItemSize) {
+        ids[count] = Load<uint16_t>(at);
+        // A value is always a double, whatever the size field says.
+        values[count] = LoadDouble(at + kChunkItemHead);
+    }
+    return count;
 }
 
 // Reads the fields of the known blocks into the set, each against the end of the data. False at
@@ -224,40 +270,54 @@ private:
         // Modes travel in 8 bits and come back signed: -1 survives, 200 comes back as -56.
         preset.outputMode = static_cast<int8_t>(outputMode);
         preset.soundMode = static_cast<int8_t>(soundMode);
-        // Reserved from what the data can still hold, never from the count alone.
-        const size_t fitting = std::min<size_t>(itemCount, static_cast<size_t>(m_end - m_cursor) / kParamItemSize);
-        preset.paramIds.reserve(fitting);
-        preset.paramValues.reserve(fitting);
-        for (uint16_t i = 0; i < itemCount; ++i)
-            if (!ReadItem(preset))
-                return false;
-        return true;
+        return ReadItems(preset, itemCount);
     }
 
-    bool ReadItem(COxilAudioPreset& preset)
+    // The items at a cursor of their own, each checked once: its head, and for a parameter item
+    // its value with it. The lists are sized from what the data can still hold, never from the
+    // count alone.
+    bool ReadItems(COxilAudioPreset& preset, uint16_t itemCount)
     {
-        uint16_t id = 0;
-        uint8_t kind = 0;
-        uint16_t size = 0;
-        if (!(ReadU16(m_cursor, m_end, id) && ReadU8(m_cursor, m_end, kind) && ReadU16(m_cursor, m_end, size)))
-            return false;
-        if (kind == kParamItem) {
-            // A value is always a double, whatever the size field says.
-            uint64_t bits = 0;
-            if (!ReadU64(m_cursor, m_end, bits))
-                return false;
-            preset.paramIds.push_back(id);
-            preset.paramValues.push_back(DoubleFromBits(bits));
-            return true;
+        using namespace imagebytes;
+        const uint8_t* at = m_cursor;
+        const size_t room = std::min<size_t>(itemCount, static_cast<size_t>(m_end - at) / kParamItemSize);
+        std::vector<uint32_t> ids(room);
+        std::vector<double> values(room);
+        size_t params = 0;
+        bool complete = true;
+        for (size_t i = 0; i < itemCount; ++i) {
+            const size_t run = ReadParamItemRun(at, std::min<size_t>(itemCount - i, (m_end - at) / kParamItemSize),
+                                                ids.data() + params, values.data() + params);
+            at += run * kParamItemSize;
+            params += run;
+            i += run;
+            if (i == itemCount)
+                break;
+            // Another item, or a parameter item that the data cuts off.
+            if (!Fits(at, m_end, kChunkItemHead) || at[2] == kParamItem) {
+                complete = false;
+                break;
+            }
+            const uint8_t kind = at[2];
+            const uint16_t chunkId = Load<uint16_t>(at);
+            const uint16_t size = Load<uint16_t>(at + 3);
+            at += kChunkItemHead;
+            if (!Fits(at, m_end, size)) {
+                complete = false;
+                break;
+            }
+            if (kind == kChunkItem) {
+                preset.chunkIds.push_back(chunkId);
+                preset.chunks.emplace_back(at, at + size);
+            }
+            at += size;
         }
-        PresetChunk block;
-        if (!ReadBytes(m_cursor, m_end, size, block))
-            return false;
-        if (kind == kChunkItem) {
-            preset.chunkIds.push_back(id);
-            preset.chunks.push_back(std::move(block));
-        }
-        return true;
+        ids.resize(params);
+        values.resize(params);
+        m_cursor = at;
+        preset.paramIds = std::move(ids);
+        preset.paramValues = std::move(values);
+        return complete;
     }
 
     const uint8_t*& m_cursor;

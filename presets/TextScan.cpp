@@ -22,14 +22,6 @@ int HexDigit(char c)
 
 } // namespace
 
-CTextScanner::CTextScanner(const char* begin, const char* end) : m_at(begin), m_end(begin)
-{
-    if (begin == nullptr)
-        return;
-    const void* nul = std::memchr(begin, '\0', static_cast<size_t>(end - begin));
-    m_end = nul ? static_cast<const char*>(nul) : end;
-}
-
 void CTextScanner::Skip(size_t count)
 {
     m_at += count < static_cast<size_t>(m_end - m_at) ? count : static_cast<size_t>(m_end - m_at);

@@ -1,7 +1,8 @@
 // Bounded reading of the narrow texts that the INF and registry-export readers take: a position
 // that never passes the end of its text, and the scanf conversions their line patterns are made
-// of, each with the meaning scanf gives it. Nothing here measures the rest of the text, so a long
-// text is read in one pass.
+// of, each with the meaning scanf gives it. Nothing here measures the rest of the text: a scanner
+// costs only what it reads, so a reader that makes one at every mark of a long text still reads
+// it in one pass.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +12,9 @@
 class CTextScanner
 {
 public:
-    // The text from begin up to end, or up to its first NUL byte when that comes earlier.
-    CTextScanner(const char* begin, const char* end);
+    // The text from begin up to end. The readers' texts end at their first NUL byte, so none
+    // stands before end; one that did would be read as an ordinary character.
+    CTextScanner(const char* begin, const char* end) : m_at(begin), m_end(begin ? end : begin) {}
     explicit CTextScanner(const std::string& text) : CTextScanner(text.data(), text.data() + text.size()) {}
 
     bool AtEnd() const { return m_at == m_end; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzing: builds the fuzz targets of fuzz/ natively with clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-fuzz/, writes their seed corpus with the writers under test,
-# and runs each target for the given time.
+# and runs each target for the given time, each input under a time limit of its own.
 # usage: tools/fuzz.sh [seconds per target, default 60] [target ...]   (tools/fuzz.sh --list)
 # Each target's corpus grows in build-fuzz/corpus/<target> and is kept between runs. An input that
 # makes a target fail is kept in build-fuzz/crashes/<target>/, and the command fails naming it.
@@ -36,10 +36,12 @@ for target in $targets; do
   [ -x "$fuzz/bin/$target" ] || { echo "fuzz: no target $target (tools/fuzz.sh --list)" >&2; exit 2; }
   mkdir -p "$fuzz/corpus/$target" "$fuzz/seeds/$target" "$fuzz/crashes/$target" "$fuzz/logs"
   log="$fuzz/logs/$target.log"
-  # The first folder takes the new inputs; the seeds are only read.
+  # The first folder takes the new inputs; the seeds are only read. An input that takes longer than
+  # the timeout fails the run: the large seeds (fuzz/MakeSeeds.cpp) take a reader in linear time a
+  # tenth of it, and one whose time grows with the square of its input several times it.
   # A run counts only when libFuzzer got to its end and printed its closing statistics: a target that
   # ends the process itself (exit(0) from code under test) must not pass for a finished run.
-  if "$fuzz/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if "$fuzz/bin/$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
        -artifact_prefix="$fuzz/crashes/$target/" "$fuzz/corpus/$target" "$fuzz/seeds/$target" >"$log" 2>&1 &&
      grep -q '^Done [0-9]* runs in ' "$log" && grep -q '^stat::number_of_executed_units: ' "$log"; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")

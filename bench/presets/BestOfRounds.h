@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <vector>
 
 inline constexpr int kBenchRounds = 15;
 
@@ -17,5 +19,21 @@ double BestMilliseconds(Work work)
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         best = std::min(best, took.count());
     }
+    return best;
+}
+
+// The best time of each piece of work, the pieces taking turns round by round: a change of the
+// machine's load then touches a figure and its floor alike.
+inline std::vector<double> BestMillisecondsTakingTurns(const std::vector<std::function<void()>>& works,
+                                                       int rounds = kBenchRounds)
+{
+    std::vector<double> best(works.size(), 1e300);
+    for (int round = 0; round < rounds; ++round)
+        for (size_t i = 0; i < works.size(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            works[i]();
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            best[i] = std::min(best[i], took.count());
+        }
     return best;
 }

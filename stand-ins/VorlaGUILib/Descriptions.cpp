@@ -3,10 +3,27 @@
 
 #include <charconv>
 #include <cstdio>
+#include <mutex>
 
 #include "Algorithm.h"
 
 namespace voDesc {
+
+namespace {
+
+// The bytes' tree, or null when they do not parse.
+std::unique_ptr<voXML::CXMLElement> Parse(const std::string& bytes)
+{
+    voXML::CXMLTreeBuilder builder;
+    if (!builder.ParseDocument(bytes.data(), bytes.size()))
+        return nullptr;
+    return std::unique_ptr<voXML::CXMLElement>(builder.DetachRoot());
+}
+
+// Descriptions kept by ReadShared before it starts afresh: a process reads a few.
+const size_t kMaxSharedDescriptions = 16;
+
+} // namespace
 
 long Read(const VTResContainerType* container, VCFourCC type, short id, const char* rootName,
           std::unique_ptr<voXML::CXMLElement>& root)
@@ -15,10 +32,40 @@ long Read(const VTResContainerType* container, VCFourCC type, short id, const ch
     std::string bytes;
     if (container == nullptr || !container->GetResource(type, id, bytes))
         return kAlgDescriptionMissing;
-    voXML::CXMLTreeBuilder builder;
-    if (!builder.ParseDocument(bytes.data(), bytes.size()))
+    root = Parse(bytes);
+    if (root == nullptr || root->m_name.compare(rootName) != 0) {
+        root.reset();
         return kAlgDescriptionMalformed;
-    root.reset(builder.DetachRoot());
+    }
+    return 0;
+}
+
+long ReadShared(const VTResContainerType* container, VCFourCC type, short id, const char* rootName,
+                std::shared_ptr<const voXML::CXMLElement>& root)
+{
+    static std::mutex lock;
+    static std::map<std::string, std::shared_ptr<const voXML::CXMLElement>> parsed;
+    root.reset();
+    std::string bytes;
+    if (container == nullptr || !container->GetResource(type, id, bytes))
+        return kAlgDescriptionMissing;
+    bool known = false;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        const auto found = parsed.find(bytes);
+        if (found != parsed.end()) {
+            known = true;
+            root = found->second;
+        }
+    }
+    if (!known) {
+        // Parsed outside the lock; two first readers at once parse twice, and one tree is kept.
+        root = Parse(bytes);
+        std::lock_guard<std::mutex> hold(lock);
+        if (parsed.size() >= kMaxSharedDescriptions)
+            parsed.clear();
+        parsed.emplace(std::move(bytes), root);
+    }
     if (root == nullptr || root->m_name.compare(rootName) != 0) {
         root.reset();
         return kAlgDescriptionMalformed;

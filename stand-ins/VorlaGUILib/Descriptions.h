@@ -22,6 +22,11 @@ namespace voDesc {
 long Read(const VTResContainerType* container, VCFourCC type, short id, const char* rootName,
           std::unique_ptr<voXML::CXMLElement>& root);
 
+// As Read, with the tree shared by every reader of the same bytes and kept while the process
+// lives: a description that each instance reads is parsed once.
+long ReadShared(const VTResContainerType* container, VCFourCC type, short id, const char* rootName,
+                std::shared_ptr<const voXML::CXMLElement>& root);
+
 std::string Trimmed(const std::string& text);
 // The element's text, trimmed.
 std::string Text(const voXML::CXMLElement* element);

@@ -1,9 +1,11 @@
 // The drawing context: the view's back buffer (a 32-bit DIB section in a memory DC), drawing into it
 // clipped to the clip rectangle, the text operations, and the copy to the window when it paints.
 #include <windows.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -15,6 +17,9 @@
 namespace {
 
 using voGui::Intersection;
+
+// Cut texts kept by a drawing context before it starts afresh.
+const size_t kMaxCutTexts = 512;
 
 struct RenderedText
 {
@@ -92,6 +97,63 @@ inline uint32_t Blend(uint32_t dst, uint32_t src)
     return (src & 0x00FFFFFFu) + rb2 + g2;
 }
 
+// Dim of four pixels: each channel and the grey sum stay below 16 bits in their 32-bit lanes.
+inline __m128i Dim4(__m128i pixels)
+{
+    const __m128i byte = _mm_set1_epi32(0xFF);
+    const __m128i r = _mm_and_si128(_mm_srli_epi32(pixels, 16), byte);
+    const __m128i g = _mm_and_si128(_mm_srli_epi32(pixels, 8), byte);
+    const __m128i b = _mm_and_si128(pixels, byte);
+    const __m128i grey = _mm_srli_epi32(
+        _mm_add_epi32(_mm_add_epi32(_mm_mullo_epi16(r, _mm_set1_epi32(77)), _mm_mullo_epi16(g, _mm_set1_epi32(150))),
+                      _mm_mullo_epi16(b, _mm_set1_epi32(29))),
+        8);
+    auto part = [&grey](__m128i c) {
+        const __m128i sum = _mm_add_epi32(c, grey);
+        return _mm_srli_epi32(_mm_add_epi32(sum, _mm_slli_epi32(sum, 1)), 3);
+    };
+    return _mm_or_si128(_mm_and_si128(pixels, _mm_set1_epi32(static_cast<int>(0xFF000000u))),
+                        _mm_or_si128(_mm_slli_epi32(part(r), 16), _mm_or_si128(_mm_slli_epi32(part(g), 8), part(b))));
+}
+
+// Blend of four pixels: a channel times the rest of the alpha fits a 16-bit lane, so the same sums
+// run in 16-bit lanes.
+inline __m128i Blend4(__m128i dst, __m128i src)
+{
+    const __m128i alpha = _mm_srli_epi32(src, 24);
+    const __m128i rest = _mm_sub_epi32(_mm_set1_epi32(255), alpha);
+    const __m128i rest2 = _mm_or_si128(rest, _mm_slli_epi32(rest, 16));
+    const __m128i half = _mm_set1_epi16(0x80);
+    auto scaled = [&](__m128i channels) {
+        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(channels, rest2), half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    const __m128i rb = scaled(_mm_and_si128(dst, _mm_set1_epi32(0x00FF00FF)));
+    const __m128i g = scaled(_mm_and_si128(_mm_srli_epi32(dst, 8), _mm_set1_epi32(0xFF)));
+    const __m128i blended = _mm_add_epi32(_mm_add_epi32(_mm_and_si128(src, _mm_set1_epi32(0x00FFFFFF)), rb),
+                                          _mm_slli_epi32(g, 8));
+    const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+    const __m128i clear = _mm_cmpeq_epi32(alpha, _mm_setzero_si128());
+    const __m128i mixed = _mm_andnot_si128(_mm_or_si128(opaque, clear), blended);
+    return _mm_or_si128(mixed, _mm_or_si128(_mm_and_si128(opaque, src), _mm_and_si128(clear, dst)));
+}
+
+// A row of source pixels over a row of the back buffer, dimmed first when asked; four at a time,
+// to the bit as Blend and Dim give them one by one.
+void BlendRow(uint32_t* dst, const uint32_t* src, int count, bool dimmed)
+{
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        if (dimmed)
+            pixels = Dim4(pixels);
+        __m128i* under = reinterpret_cast<__m128i*>(dst + x);
+        _mm_storeu_si128(under, Blend4(_mm_loadu_si128(under), pixels));
+    }
+    for (; x < count; ++x)
+        dst[x] = Blend(dst[x], dimmed ? Dim(src[x]) : src[x]);
+}
+
 // The lines of a text window's text: "\r\n", "\n" and "\r" each end a line; breaks at the text's
 // end add no empty line below it.
 std::vector<std::wstring> TextLines(std::wstring text)
@@ -130,6 +192,10 @@ struct CGraphicManagerAbs::Surface
     bool dimmed = false;
     std::map<std::tuple<std::string, int, int, int>, HFONT> fonts;
     std::set<RenderedText*> texts;
+    // A drawn string's lines as cut to its width, measured when the string, its font or its width
+    // first comes, and the height of a line of each font.
+    std::map<std::tuple<std::string, HFONT, short>, std::vector<std::wstring>, std::less<>> cutLines;
+    std::map<HFONT, long> lineHeights;
     // A scratch DC for measuring and rendering text when there is no back buffer.
     HDC measureDC = nullptr;
 
@@ -324,15 +390,10 @@ void CGraphicManagerAbs::DrawImagePart(CVOImage& image, const VURect<short>& sou
                               inImage.left + (drawn.left - target.left);
         uint32_t* dst = m_surface->bits + static_cast<size_t>(y) * width + drawn.left;
         const int count = drawn.right - drawn.left;
-        if (m_surface->dimmed) {
-            for (int x = 0; x < count; ++x)
-                dst[x] = Blend(dst[x], Dim(src[x]));
-        } else if (data->m_opaque != 0) {
+        if (data->m_opaque != 0 && !m_surface->dimmed)
             std::copy(src, src + count, dst);
-        } else {
-            for (int x = 0; x < count; ++x)
-                dst[x] = Blend(dst[x], src[x]);
-        }
+        else
+            BlendRow(dst, src, count, m_surface->dimmed);
     }
     ++m_drawCount;
 }
@@ -347,6 +408,11 @@ void CGraphicManagerAbs::FillRect(const VURect<short>& rect, const VCRGBAColor& 
     const uint32_t src = (a << 24) | ((color.red * a / 255) << 16) | ((color.green * a / 255) << 8) | (color.blue * a / 255);
     for (int y = drawn.top; y < drawn.bottom; ++y) {
         uint32_t* dst = m_surface->bits + static_cast<size_t>(y) * m_surface->width;
+        // An opaque colour covers what is there: the blend would give the colour itself.
+        if (a == 255) {
+            std::fill(dst + drawn.left, dst + drawn.right, src);
+            continue;
+        }
         for (int x = drawn.left; x < drawn.right; ++x)
             dst[x] = Blend(dst[x], src);
     }
@@ -430,29 +496,47 @@ void CGraphicManagerAbs::DrawString(const std::string& utf8, const VURect<short>
 {
     if (m_surface->dc == nullptr || rect.IsEmpty() || utf8.empty())
         return;
-    std::vector<std::wstring> lines = TextLines(voGui::Widen(utf8));
-    for (std::wstring& line : lines)
-        TruncateStringToPixelsSize(font, rect.Width(), eTruncateEnd, line, L"...");
     HFONT handle = m_surface->Font(font);
+    const short width = rect.Width();
+    auto cut = m_surface->cutLines.find(std::forward_as_tuple(utf8, handle, width));
+    if (cut == m_surface->cutLines.end()) {
+        // The texts of a page are few; one that changes with every value is not kept for ever.
+        if (m_surface->cutLines.size() >= kMaxCutTexts)
+            m_surface->cutLines.clear();
+        std::vector<std::wstring> lines = TextLines(voGui::Widen(utf8));
+        for (std::wstring& line : lines)
+            TruncateStringToPixelsSize(font, rect.Width(), eTruncateEnd, line, L"...");
+        cut = m_surface->cutLines.emplace(std::make_tuple(utf8, handle, width), std::move(lines)).first;
+    }
+    const std::vector<std::wstring>& lines = cut->second;
     HGDIOBJ before = handle != nullptr ? SelectObject(m_surface->dc, handle) : nullptr;
     SetTextColor(m_surface->dc, ToColorRef(m_surface->dimmed ? Dim(color) : color));
     SetBkMode(m_surface->dc, TRANSPARENT);
     const UINT align = justification == eJustifyLeft ? DT_LEFT : justification == eJustifyRight ? DT_RIGHT : DT_CENTER;
     // The lines stand one under the other, the block centred in the window's height.
-    TEXTMETRICW metrics = {};
-    GetTextMetricsW(m_surface->dc, &metrics);
-    const long lineHeight = std::max<long>(1, metrics.tmHeight);
-    long top = rect.top + (rect.Height() - lineHeight * static_cast<long>(lines.size())) / 2;
-    // Lines that do not fit are cut at the window's edges, never drawn over its neighbours.
-    const int saved = SaveDC(m_surface->dc);
-    IntersectClipRect(m_surface->dc, rect.left, rect.top, rect.right, rect.bottom);
+    auto height = m_surface->lineHeights.find(handle);
+    if (height == m_surface->lineHeights.end()) {
+        TEXTMETRICW metrics = {};
+        GetTextMetricsW(m_surface->dc, &metrics);
+        height = m_surface->lineHeights.emplace(handle, std::max<long>(1, metrics.tmHeight)).first;
+    }
+    const long lineHeight = height->second;
+    const long blockHeight = lineHeight * static_cast<long>(lines.size());
+    long top = rect.top + (rect.Height() - blockHeight) / 2;
+    // Lines that do not fit are cut at the window's edges, never drawn over its neighbours. Each
+    // line is cut at its own box already, so only a block taller than the window needs more.
+    const bool inside = top >= rect.top && top + blockHeight <= rect.bottom;
+    const int saved = inside ? 0 : SaveDC(m_surface->dc);
+    if (!inside)
+        IntersectClipRect(m_surface->dc, rect.left, rect.top, rect.right, rect.bottom);
     for (const std::wstring& line : lines) {
         RECT box = {rect.left, top, rect.right, top + lineHeight};
         DrawTextW(m_surface->dc, line.c_str(), static_cast<int>(line.size()), &box,
                   align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         top += lineHeight;
     }
-    RestoreDC(m_surface->dc, saved);
+    if (!inside)
+        RestoreDC(m_surface->dc, saved);
     if (before != nullptr)
         SelectObject(m_surface->dc, before);
     GdiFlush();
@@ -513,8 +597,7 @@ void CGraphicManagerAbs::DrawRenderedText(VTRenderedText rendered, VCPoint<short
         const uint32_t* src = text->pixels.data() + static_cast<size_t>(y - target.top) * text->width +
                               (drawn.left - target.left);
         uint32_t* dst = m_surface->bits + static_cast<size_t>(y) * m_surface->width + drawn.left;
-        for (int x = 0; x < drawn.right - drawn.left; ++x)
-            dst[x] = Blend(dst[x], m_surface->dimmed ? Dim(src[x]) : src[x]);
+        BlendRow(dst, src, drawn.right - drawn.left, m_surface->dimmed);
     }
     ++m_drawCount;
 }

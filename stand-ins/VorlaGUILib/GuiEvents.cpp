@@ -5,11 +5,13 @@
 
 // The platform headers come before the framework headers (their DrawText macro).
 #include <windows.h>
-#include <commctrl.h>
 
 #include "StandardGUI.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <vector>
 
 #include "Algorithm.h"
 #include "Control.h"
@@ -37,25 +39,146 @@ bool IsMarkerOfAGraph(const cControl_X* control)
     return marker != nullptr && marker->GetMarkerHome() != nullptr;
 }
 
-// The subclass of one GUI (its id is the GUI), so that two GUIs bound to one window each keep theirs.
-LRESULT CALLBACK GuiWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data)
+// The windows that GUIs are bound to. Ours is one procedure for all of them, found by the window
+// alone (no window property read per message): for each window the procedure it took the place
+// of, and the GUIs bound to it, the latest last. A message goes to the latest GUI first and on to
+// the earlier ones while none takes it, as a stack of subclasses would pass it, then to the
+// previous procedure.
+struct BoundWindow
 {
-    CStandardGUI_X* gui = reinterpret_cast<CStandardGUI_X*>(data);
+    WNDPROC previous = nullptr;
+    std::vector<CStandardGUI_X*> guis;
+};
+
+std::mutex g_boundLock;
+std::map<HWND, BoundWindow> g_boundWindows;
+
+template <bool kUnicode>
+LRESULT CALLBACK GuiWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+LONG_PTR OurProcedure(bool unicode)
+{
+    return unicode ? reinterpret_cast<LONG_PTR>(&GuiWindowProc<true>) : reinterpret_cast<LONG_PTR>(&GuiWindowProc<false>);
+}
+
+LONG_PTR WindowProcedure(HWND window, bool unicode)
+{
+    return unicode ? GetWindowLongPtrW(window, GWLP_WNDPROC) : GetWindowLongPtrA(window, GWLP_WNDPROC);
+}
+
+LONG_PTR SetWindowProcedure(HWND window, bool unicode, LONG_PTR procedure)
+{
+    return unicode ? SetWindowLongPtrW(window, GWLP_WNDPROC, procedure)
+                   : SetWindowLongPtrA(window, GWLP_WNDPROC, procedure);
+}
+
+// Ours takes the window's messages, unless it does already (a GUI is bound to it, or ours was
+// put back by a procedure that lay over it): installing it twice would make it its own previous.
+bool Adopt(HWND window, CStandardGUI_X* gui)
+{
+    const bool unicode = IsWindowUnicode(window) != FALSE;
+    std::lock_guard<std::mutex> lock(g_boundLock);
+    BoundWindow& bound = g_boundWindows[window];
+    if (bound.guis.empty() && WindowProcedure(window, unicode) != OurProcedure(unicode)) {
+        bound.previous = reinterpret_cast<WNDPROC>(SetWindowProcedure(window, unicode, OurProcedure(unicode)));
+        if (bound.previous == nullptr) {
+            g_boundWindows.erase(window);
+            return false;
+        }
+    }
+    bound.guis.push_back(gui);
+    return true;
+}
+
+// The last GUI gone, the window gets its previous procedure back even when another procedure
+// was installed over ours since (as removing the last of a stack of subclasses does). One that
+// lay over ours may still call ours, which then forwards to the previous procedure.
+void Release(HWND window, CStandardGUI_X* gui)
+{
+    const bool alive = IsWindow(window) != FALSE;
+    const bool unicode = alive && IsWindowUnicode(window) != FALSE;
+    std::lock_guard<std::mutex> lock(g_boundLock);
+    const auto found = g_boundWindows.find(window);
+    if (found == g_boundWindows.end())
+        return;
+    std::vector<CStandardGUI_X*>& guis = found->second.guis;
+    guis.erase(std::remove(guis.begin(), guis.end(), gui), guis.end());
+    if (!guis.empty())
+        return;
+    const bool onTop = alive && WindowProcedure(window, unicode) == OurProcedure(unicode);
+    if (alive)
+        SetWindowProcedure(window, unicode, reinterpret_cast<LONG_PTR>(found->second.previous));
+    if (onTop || !alive)
+        g_boundWindows.erase(found);
+}
+
+// The GUI to ask after the one asked last (null: the latest), or null when none is left; and the
+// procedure to pass the message on to.
+CStandardGUI_X* NextGui(HWND window, const CStandardGUI_X* asked, WNDPROC& previous)
+{
+    std::lock_guard<std::mutex> lock(g_boundLock);
+    const auto found = g_boundWindows.find(window);
+    if (found == g_boundWindows.end()) {
+        previous = nullptr;
+        return nullptr;
+    }
+    previous = found->second.previous;
+    const std::vector<CStandardGUI_X*>& guis = found->second.guis;
+    if (asked == nullptr)
+        return guis.empty() ? nullptr : guis.back();
+    const auto at = std::find(guis.begin(), guis.end(), asked);
+    return at != guis.end() && at != guis.begin() ? *(at - 1) : nullptr;
+}
+
+template <bool kUnicode>
+LRESULT PassOn(WNDPROC previous, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (previous == nullptr)
+        return kUnicode ? DefWindowProcW(window, message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
+    return kUnicode ? CallWindowProcW(previous, window, message, wParam, lParam)
+                    : CallWindowProcA(previous, window, message, wParam, lParam);
+}
+
+// A GUI may unbind itself, or end, while it handles a message: each is looked up again.
+template <bool kUnicode>
+LRESULT CALLBACK GuiWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC previous = nullptr;
     if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, GuiWindowProc, id);
-        if (gui != nullptr)
+        std::vector<CStandardGUI_X*> guis;
+        {
+            std::lock_guard<std::mutex> lock(g_boundLock);
+            const auto found = g_boundWindows.find(window);
+            if (found != g_boundWindows.end()) {
+                previous = found->second.previous;
+                guis.swap(found->second.guis);
+                g_boundWindows.erase(found);
+            }
+        }
+        for (CStandardGUI_X* gui : guis)
             gui->WindowDestroyed();
-        return DefSubclassProc(window, message, wParam, lParam);
+        return PassOn<kUnicode>(previous, window, message, wParam, lParam);
     }
     MSG msg = {};
     msg.hwnd = window;
     msg.message = message;
     msg.wParam = wParam;
     msg.lParam = lParam;
-    intptr_t result = 0;
-    if (gui != nullptr && gui->HandleWindowMessage(&msg, result))
-        return static_cast<LRESULT>(result);
-    return DefSubclassProc(window, message, wParam, lParam);
+    for (CStandardGUI_X* gui = NextGui(window, nullptr, previous); gui != nullptr;
+         gui = NextGui(window, gui, previous)) {
+        intptr_t result = 0;
+        if (gui->HandleWindowMessage(&msg, result))
+            return static_cast<LRESULT>(result);
+    }
+    return PassOn<kUnicode>(previous, window, message, wParam, lParam);
+}
+
+// The image, drawn at its place, leaves no pixel of the area that shows what lay under it.
+bool CoversOpaquely(const CVOImage& image, const VURect<short>& area)
+{
+    const ImageData* data = static_cast<const ImageData*>(image.GetImageRef());
+    return data != nullptr && voGui::ImagePixels(data) != nullptr && data->m_opaque != 0 && area.left >= 0 &&
+           area.top >= 0 && area.right <= data->m_width && area.bottom <= data->m_height;
 }
 
 } // namespace
@@ -82,8 +205,7 @@ void CStandardGUI_X::BindWindow(void* platformWindow)
     UnbindWindow();
     if (window == nullptr || !IsWindow(window))
         return;
-    if (SetWindowSubclass(window, GuiWindowProc, reinterpret_cast<UINT_PTR>(this),
-                          reinterpret_cast<DWORD_PTR>(this))) {
+    if (Adopt(window, this)) {
         m_subclassedWindow = window;
         m_windowBound = 1;
     }
@@ -92,11 +214,10 @@ void CStandardGUI_X::BindWindow(void* platformWindow)
 void CStandardGUI_X::UnbindWindow()
 {
     HWND window = static_cast<HWND>(m_subclassedWindow);
-    if (window != nullptr && IsWindow(window)) {
-        if (GetCapture() == window)
-            ReleaseCapture();
-        RemoveWindowSubclass(window, GuiWindowProc, reinterpret_cast<UINT_PTR>(this));
-    }
+    if (window != nullptr && GetCapture() == window)
+        ReleaseCapture();
+    if (window != nullptr)
+        Release(window, this);
     m_subclassedWindow = nullptr;
     m_windowBound = 0;
 }
@@ -212,18 +333,20 @@ void CStandardGUI_X::Redraw(const VURect<short>& requested)
     if (area.IsEmpty())
         return;
     m_GM->SetClipRect(area);
-    if (m_own->background.IsValid() && m_GM->LoadTexture(m_own->background)) {
+    const bool background = m_own->background.IsValid() && m_GM->LoadTexture(m_own->background);
+    if (!background || !CoversOpaquely(m_own->background, area))
         m_GM->FillRect(area, VCRGBAColor(0, 0, 0));
+    if (background)
         m_GM->DrawImagePart(m_own->background, area, area.TopLeft());
-    } else {
-        m_GM->FillRect(area, VCRGBAColor(0, 0, 0));
-    }
-    // In description order; a graph's markers are drawn by their graph.
+    // In description order; a graph's markers are drawn by their graph. The class tests come
+    // last: they cost more than the others, and most controls lie outside the area.
     for (cControl_X* control : m_controls) {
-        if (control->IsHidden() || IsMarkerOfAGraph(control))
+        if (control->IsHidden())
             continue;
-        if (Intersects(control->GetBounds(), area) ||
-            (dynamic_cast<VCGraph*>(control) != nullptr && control->NeedRefresh()))
+        if (!Intersects(control->GetBounds(), area) &&
+            !(control->NeedRefresh() && dynamic_cast<VCGraph*>(control) != nullptr))
+            continue;
+        if (!IsMarkerOfAGraph(control))
             control->Draw(*m_GM);
     }
     if (m_dragSelecting != 0)

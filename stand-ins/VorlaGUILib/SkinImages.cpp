@@ -3,6 +3,7 @@
 // A GUI is built from the images' sizes, read from their headers; the pixels are decoded when an
 // image is first drawn, so that a window's first paint waits only for the images it shows.
 #include <windows.h>
+#include <emmintrin.h>
 #include <wincodec.h>
 
 #include <cstring>
@@ -71,19 +72,85 @@ bool ReadPngSize(const void* bytes, DWORD size, UINT& width, UINT& height)
     return width > 0 && height > 0 && width <= 32767 && height <= 32767;
 }
 
+// Straight alpha premultiplied (each channel times its alpha / 255) where asked, and whether
+// every pixel is opaque; four pixels at a time: a channel times its alpha fits a 16-bit lane, and
+// (x + 1 + (x >> 8)) >> 8 is x / 255 there.
+bool PremultiplyAndTellOpaque(uint32_t* pixels, size_t count, bool straight)
+{
+    const __m128i full = _mm_set1_epi32(255);
+    __m128i opaque = _mm_set1_epi32(-1);
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(pixels + i);
+        const __m128i pixel = _mm_loadu_si128(at);
+        const __m128i alpha = _mm_srli_epi32(pixel, 24);
+        opaque = _mm_and_si128(opaque, _mm_cmpeq_epi32(alpha, full));
+        if (!straight)
+            continue;
+        const __m128i alpha2 = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+        auto scaled = [&alpha2](__m128i channels) {
+            const __m128i x = _mm_mullo_epi16(channels, alpha2);
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+        };
+        const __m128i rb = scaled(_mm_and_si128(pixel, _mm_set1_epi32(0x00FF00FF)));
+        const __m128i g = scaled(_mm_and_si128(_mm_srli_epi32(pixel, 8), _mm_set1_epi32(0xFF)));
+        _mm_storeu_si128(at, _mm_or_si128(_mm_slli_epi32(alpha, 24), _mm_or_si128(rb, _mm_slli_epi32(g, 8))));
+    }
+    bool all = _mm_movemask_epi8(opaque) == 0xFFFF;
+    for (; i < count; ++i) {
+        uint32_t& pixel = pixels[i];
+        const uint32_t a = pixel >> 24;
+        if (a == 255)
+            continue;
+        all = false;
+        if (!straight)
+            continue;
+        auto times = [a](uint32_t c) { return c * a / 255; };
+        pixel = (a << 24) | (times((pixel >> 16) & 0xFF) << 16) | (times((pixel >> 8) & 0xFF) << 8) | times(pixel & 0xFF);
+    }
+    return all;
+}
+
+// The imaging component's class objects, got once per process (under the cache's lock): the
+// factory and each PNG decoder are made through them, where CoCreateInstance would look the class
+// up in the registry every time, and a decoder made from a stream is found by asking every decoder
+// registered. The module that serves one stays loaded while the process lives, whatever the
+// threads' COM does meanwhile.
+IClassFactory* ClassObject(REFCLSID id)
+{
+    IClassFactory* object = nullptr;
+    if (FAILED(CoGetClassObject(id, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                                reinterpret_cast<void**>(&object))))
+        return nullptr;
+    // Its table of operations lies in that module.
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       *reinterpret_cast<LPCWSTR*>(object), &module);
+    return object;
+}
+
+IClassFactory* g_factoryClass = nullptr;
+IClassFactory* g_pngDecoderClass = nullptr;
+
 bool Decode(const void* bytes, DWORD size, CachedImage& image)
 {
     ComScope com;
+    if (g_factoryClass == nullptr)
+        g_factoryClass = ClassObject(CLSID_WICImagingFactory);
+    if (g_pngDecoderClass == nullptr)
+        g_pngDecoderClass = ClassObject(CLSID_WICPngDecoder);
+    if (g_factoryClass == nullptr || g_pngDecoderClass == nullptr)
+        return false;
     Released<IWICImagingFactory> factory;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                reinterpret_cast<void**>(&factory))))
+    if (FAILED(g_factoryClass->CreateInstance(nullptr, IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))))
         return false;
     Released<IWICStream> stream;
     if (FAILED(factory->CreateStream(&stream)) ||
         FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(bytes)), size)))
         return false;
     Released<IWICBitmapDecoder> decoder;
-    if (FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, &decoder)))
+    if (FAILED(g_pngDecoderClass->CreateInstance(nullptr, IID_IWICBitmapDecoder, reinterpret_cast<void**>(&decoder))) ||
+        FAILED(decoder->Initialize(stream.p, WICDecodeMetadataCacheOnDemand)))
         return false;
     Released<IWICBitmapFrameDecode> frame;
     if (FAILED(decoder->GetFrame(0, &frame)))
@@ -107,21 +174,8 @@ bool Decode(const void* bytes, DWORD size, CachedImage& image)
     const UINT stride = width * 4;
     if (FAILED(converted->CopyPixels(nullptr, stride, stride * height, reinterpret_cast<BYTE*>(image.pixels.data()))))
         return false;
-    if (straight)
-        for (uint32_t& pixel : image.pixels) {
-            const uint32_t a = pixel >> 24;
-            if (a == 255)
-                continue;
-            auto times = [a](uint32_t c) { return c * a / 255; };
-            pixel = (a << 24) | (times((pixel >> 16) & 0xFF) << 16) | (times((pixel >> 8) & 0xFF) << 8) | times(pixel & 0xFF);
-        }
+    const bool opaque = PremultiplyAndTellOpaque(image.pixels.data(), image.pixels.size(), straight);
     image.data.m_pixels = image.pixels.data();
-    bool opaque = true;
-    for (uint32_t pixel : image.pixels)
-        if ((pixel >> 24) != 0xFF) {
-            opaque = false;
-            break;
-        }
     image.data.m_opaque = opaque ? 1 : 0;
     return true;
 }

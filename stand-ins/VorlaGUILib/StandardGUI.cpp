@@ -704,8 +704,8 @@ void CStandardGUI_X::UndoableSetupChange(const char* name, const std::function<v
 // in the library's notes on the GUI description.
 long CStandardGUI_X::InitDefaultGUI(cALGORITHM* algorithm)
 {
-    std::unique_ptr<CXMLElement> root;
-    const long read = voDesc::Read(m_resContainer, kGuiType, kGuiId, "GUITree", root);
+    std::shared_ptr<const CXMLElement> root;
+    const long read = voDesc::ReadShared(m_resContainer, kGuiType, kGuiId, "GUITree", root);
     long result = 0;
     if (read != 0) {
         result = read == kAlgDescriptionMissing ? long(kGuiDescriptionMissing) : long(kGuiDescriptionMalformed);

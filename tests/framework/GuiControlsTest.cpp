@@ -717,6 +717,17 @@ TEST_F(GuiAtWork, TextIsCutToItsWidthRenderedAndDrawnWithItsAlpha)
     gm.DrawString("Ends", VURect<short>(170, 0, 190, 200), font, VCRGBAColor(255, 255, 255), eJustifyLeft);
     EXPECT_TRUE(std::equal(withBreak.begin(), withBreak.end(), gm.GetPixels() + 170 * 320));
 
+    // A text drawn whole in a wide window is cut again in a narrow one.
+    const std::string label = "A label much wider than its control";
+    gm.DrawString(label, VURect<short>(100, 0, 118, 320), font, VCRGBAColor(255, 255, 255), eJustifyLeft);
+    const VURect<short> narrow(130, 0, 150, 60);
+    gm.FillRect(narrow, VCRGBAColor(0, 0, 0));
+    gm.DrawString(label, narrow, font, VCRGBAColor(255, 255, 255), eJustifyLeft);
+    std::vector<uint32_t> drawnCut(gm.GetPixels() + 130 * 320, gm.GetPixels() + 150 * 320);
+    gm.FillRect(narrow, VCRGBAColor(0, 0, 0));
+    gm.DrawString(std::string(cut.begin(), cut.end()), narrow, font, VCRGBAColor(255, 255, 255), eJustifyLeft);
+    EXPECT_TRUE(std::equal(drawnCut.begin(), drawnCut.end(), gm.GetPixels() + 130 * 320)) << "as it was cut to 60";
+
     VTRenderedText rendered = nullptr;
     ASSERT_TRUE(gm.RenderText(rendered, L"Wide", font, VCRGBAColor(255, 0, 0), eJustifyLeft, 60, 16));
     EXPECT_EQ(1u, gm.GetNumRenderedTexts());

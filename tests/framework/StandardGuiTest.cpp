@@ -212,6 +212,77 @@ TEST(GuiIdle, CarriesOutAWaitingRedrawOnceTheGuiHasAWindow)
     EXPECT_EQ(40, invalid.right);
 }
 
+// Host windows whose own procedure answers a message of its own.
+const UINT kOwnQuestion = WM_APP + 1;
+const LRESULT kOwnAnswer = 42;
+
+LRESULT CALLBACK OwnProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return message == kOwnQuestion ? kOwnAnswer : DefWindowProcA(window, message, wParam, lParam);
+}
+
+struct AnsweringWindows : TestWindows
+{
+    AnsweringWindows() : TestWindows("GuiTestAnsweringWindow", OwnProcedure, 0, 0, 200, 100) {}
+};
+
+// Whether a press on the window reached the GUI: the GUI that takes it tracks the mouse.
+bool TakesAPress(HWND window, CStandardGUI_X& gui)
+{
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6));
+    const bool tracking = gui.IsTrackingMouse();
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(5, 6));
+    return tracking;
+}
+
+TEST(GuiWindow, GuisBoundToOneWindowAreAskedLatestFirstAndTheLastToGoGivesTheWindowItsProcedureBack)
+{
+    AnsweringWindows host;
+    VCWindow window(host.child);
+    auto container = Container();
+    CStandardGUI_X first(container.get()), second(container.get());
+    first.SetWindow(window);
+    second.SetWindow(window);
+    EXPECT_TRUE(TakesAPress(host.child, second)) << "the latest is asked first";
+    EXPECT_FALSE(first.IsTrackingMouse());
+    EXPECT_EQ(kOwnAnswer, SendMessageA(host.child, kOwnQuestion, 0, 0)) << "what no GUI takes goes on";
+
+    second.Dispose();
+    EXPECT_TRUE(TakesAPress(host.child, first)) << "the earlier one keeps the window";
+    first.Dispose();
+    EXPECT_EQ(reinterpret_cast<LONG_PTR>(&OwnProcedure), GetWindowLongPtrA(host.child, GWLP_WNDPROC));
+}
+
+WNDPROC g_underLater = nullptr;
+
+LRESULT CALLBACK LaterProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return CallWindowProcA(g_underLater, window, message, wParam, lParam);
+}
+
+TEST(GuiWindow, TheWindowGetsItsProcedureBackEvenFromUnderAProcedureInstalledLater)
+{
+    AnsweringWindows host;
+    VCWindow window(host.child);
+    auto container = Container();
+    CStandardGUI_X gui(container.get());
+    gui.SetWindow(window);
+    g_underLater = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(host.child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LaterProcedure)));
+    EXPECT_TRUE(TakesAPress(host.child, gui)) << "through the later procedure";
+    gui.Dispose();
+    EXPECT_EQ(reinterpret_cast<LONG_PTR>(&OwnProcedure), GetWindowLongPtrA(host.child, GWLP_WNDPROC));
+    EXPECT_FALSE(TakesAPress(host.child, gui));
+    // Whoever kept the later procedure still reaches the window's own one through the GUI's.
+    EXPECT_EQ(kOwnAnswer, CallWindowProcA(&LaterProcedure, host.child, kOwnQuestion, 0, 0));
+
+    gui.SetWindow(window);
+    EXPECT_TRUE(TakesAPress(host.child, gui)) << "bound again";
+    SendMessageA(host.child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6));
+    DestroyWindow(host.child);
+    EXPECT_FALSE(gui.IsTrackingMouse()) << "the window's end ends the press";
+}
+
 TEST(GuiEvents, APressIsTrackedUntilItsReleaseAndVisibilityFollowsTheRegion)
 {
     auto container = Container();

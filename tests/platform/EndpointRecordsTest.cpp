@@ -6,7 +6,9 @@
 #include <mmdeviceapi.h>
 #include <sddl.h>
 
-#include <stdexcept>
+#include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "EndpointDevice.h"
 #include "EndpointKinds.h"
 #include "EndpointPropertyKeys.h"
+#include "HResultError.h"
 #include "Handles.h"
 #include "MyAPOList.h"
 #include "MyEndpoint.h"
@@ -26,6 +29,17 @@
 namespace {
 
 using Names = std::vector<std::string>;
+
+// The HRESULT that the call raised as the class library's error; S_OK when it raised none.
+HRESULT RaisedError(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const CHResultError& error) {
+        return error.Error();
+    }
+    return S_OK;
+}
 
 constexpr const char* kRender = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\MMDevices\\Audio\\Render";
 constexpr const char* kCapture = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\MMDevices\\Audio\\Capture";
@@ -408,7 +422,8 @@ TEST_F(EndpointRecordsTest, EndpointListReadsEveryRecordWithItsIdentifier)
             EXPECT_EQ(want.e.deviceState, record->GetDeviceState());
             EXPECT_EQ(kEndpointRenderLocal, record->GetKind());
         }
-        EXPECT_THROW(render.GetAt(3), std::out_of_range);
+        EXPECT_EQ(E_INVALIDARG, RaisedError([&] { render.GetAt(3); }));
+        EXPECT_EQ(E_INVALIDARG, RaisedError([&] { render.GetAt(size_t(-1)); }));
 
         EXPECT_EQ(render.GetAt(0), render.FindDefault());
         EXPECT_EQ(render.GetAt(2), render.FindInactive());
@@ -548,6 +563,39 @@ TEST_F(EndpointRecordsTest, PropertyReadsOfOtherTypesAndFailingSteps)
     EXPECT_TRUE(GetEndpointPropertyDword("{0.0.0.00000000}.{speakers}", kPKeyAudioEndpointFormFactor, value, error));
     EXPECT_EQ(1u, value);
     EXPECT_EQ(0, TestEnumeratorLiveObjects());
+}
+
+// An allocator whose memory runs out after a given number of items.
+template <class T>
+struct ScarceAllocator
+{
+    using value_type = T;
+    size_t* room;
+    explicit ScarceAllocator(size_t* items) : room(items) {}
+    template <class U>
+    ScarceAllocator(const ScarceAllocator<U>& other) : room(other.room)
+    {
+    }
+    T* allocate(size_t count)
+    {
+        if (count > *room)
+            throw std::bad_alloc();
+        return std::allocator<T>().allocate(count);
+    }
+    void deallocate(T* items, size_t count) { std::allocator<T>().deallocate(items, count); }
+    bool operator==(const ScarceAllocator& other) const { return room == other.room; }
+    bool operator!=(const ScarceAllocator& other) const { return room != other.room; }
+};
+
+TEST(HResultErrorTest, AListThatCannotGrowRaisesOutOfMemory)
+{
+    size_t room = 4;
+    std::vector<std::string, ScarceAllocator<std::string>> list{ScarceAllocator<std::string>(&room)};
+    HRESULT raised = S_OK;
+    while (raised == S_OK && list.size() < 100)
+        raised = RaisedError([&] { AppendToList(list, "{0A0A0A0A-1111-2222-3333-444444444444}"); });
+    EXPECT_EQ(E_OUTOFMEMORY, raised);
+    EXPECT_LE(list.size(), room);
 }
 
 TEST(FormatWin32ErrorTextTest, SystemMessageAfterTheCode)

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -67,6 +68,44 @@ public:
     std::vector<std::string> calls;
 };
 
+// The object's window, created on a thread of its own that handles its messages until Stop; that
+// thread then destroys the window.
+class WindowOnItsOwnThread
+{
+public:
+    WindowOnItsOwnThread(CGenericWindow& object, const char* className)
+    {
+        m_thread = std::thread([this, &object, className] {
+            if (object.Create(className, nullptr, className, kRect, WS_POPUP, 0, nullptr))
+                m_window = object.m_window;
+            SetEvent(m_created.get());
+            const HANDLE waits[] = {m_done.get()};
+            while (MsgWaitForMultipleObjects(1, waits, FALSE, 10000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+                MSG message;
+                while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+                    DispatchMessageA(&message);
+            }
+            DestroyWindow(m_window);
+        });
+    }
+    ~WindowOnItsOwnThread() { Stop(); }
+
+    // The window once its thread made it; null when it could not.
+    HWND Window() const { return WaitForSingleObject(m_created.get(), 5000) == WAIT_OBJECT_0 ? m_window : nullptr; }
+    void Stop()
+    {
+        SetEvent(m_done.get());
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    UniqueHandle m_created{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    UniqueHandle m_done{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    HWND m_window = nullptr;
+    std::thread m_thread;
+};
+
 TEST(GenericWindow, CreatedWindowIsBoundUntilItIsDestroyed)
 {
     CGenericWindow window;  // no hook overridden: creation goes through DefWindowProcA
@@ -99,21 +138,8 @@ TEST(GenericWindow, CreatedWindowIsBoundUntilItIsDestroyed)
 TEST(GenericWindow, ObjectDestroyedOnAnotherThreadIsNoLongerFoundByItsLiveWindow)
 {
     auto object = std::make_unique<RecordingWindow>();
-    HWND handle = nullptr;
-    UniqueHandle created(CreateEventA(nullptr, TRUE, FALSE, nullptr)), done(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-    std::thread owner([&] {
-        if (object->Create("GenericWindowOtherThread", nullptr, "Other", kRect, WS_POPUP, 0, nullptr))
-            handle = object->m_window;
-        SetEvent(created.get());
-        const HANDLE waits[] = {done.get()};
-        while (MsgWaitForMultipleObjects(1, waits, FALSE, 5000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
-            MSG message;
-            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageA(&message);
-        }
-        DestroyWindow(handle);
-    });
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(created.get(), 5000));
+    WindowOnItsOwnThread owner(*object, "GenericWindowOtherThread");
+    const HWND handle = owner.Window();
     ASSERT_NE(nullptr, handle);
 
     object.reset();
@@ -123,9 +149,54 @@ TEST(GenericWindow, ObjectDestroyedOnAnotherThreadIsNoLongerFoundByItsLiveWindow
     if (forgotten) {
         EXPECT_EQ(0, SendMessageA(handle, WM_COMMAND, IDOK, 0)) << "no object answers";
     }
-    SetEvent(done.get());
-    owner.join();
+    owner.Stop();
     EXPECT_FALSE(IsWindow(handle));
+}
+
+// The window's thread is inside the object's WindowProc when another thread deletes the object:
+// the deletion waits until that message has been handled.
+TEST(GenericWindow, ObjectDeletedOnAnotherThreadOutlivesTheMessageBeingHandled)
+{
+    constexpr UINT kSlowMessage = WM_APP + 1;
+    struct Progress
+    {
+        UniqueHandle entered{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+        std::atomic<bool> left{false};
+    };
+    // Touches only the progress it is given, never members that its own destructor would free
+    // before the window base waits.
+    class SlowWindow : public CGenericWindow
+    {
+    public:
+        explicit SlowWindow(Progress* progress) : m_progress(progress) {}
+        LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message != kSlowMessage)
+                return CGenericWindow::WindowProc(window, message, wParam, lParam);
+            // Nothing of the object is read after the wait: a deletion that does not wait for it
+            // fails the test instead of corrupting the heap.
+            Progress* progress = m_progress;
+            SetEvent(progress->entered.get());
+            Sleep(300);
+            progress->left = true;
+            return 1;
+        }
+
+    private:
+        Progress* m_progress;
+    };
+
+    Progress progress;
+    auto* object = new SlowWindow(&progress);
+    WindowOnItsOwnThread owner(*object, "GenericWindowSlow");
+    const HWND handle = owner.Window();
+    ASSERT_NE(nullptr, handle);
+    ASSERT_TRUE(PostMessageA(handle, kSlowMessage, 0, 0));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(progress.entered.get(), 5000));
+
+    delete object;
+    EXPECT_TRUE(progress.left) << "the object went while its WindowProc still ran";
+    EXPECT_EQ(nullptr, CGenericWindow::FindObject(handle));
 }
 
 TEST(GenericWindow, CreationHookSeesTheCreationDataAndCanRefuse)

@@ -106,33 +106,45 @@ TEST(InterProcessComm, OpenAgainAddsOnlyWhatIsMissing)
     EXPECT_EQ(view, channel.m_view.get());
 }
 
+// Whoever comes first, the client or the effect, creates the objects with the same descriptor.
 TEST(InterProcessComm, EveryObjectCarriesTheSharedDescriptor)
 {
+    struct Object
+    {
+        const char* suffix;
+        UniqueHandle (*open)(const std::string& name);
+        GENERIC_MAPPING mapping;
+    };
+    auto openEvent = [](const std::string& name) { return UniqueHandle(OpenEventA(READ_CONTROL, FALSE, name.c_str())); };
+    auto openMutex = [](const std::string& name) { return UniqueHandle(OpenMutexA(READ_CONTROL, FALSE, name.c_str())); };
+    auto openMemory = [](const std::string& name) {
+        return UniqueHandle(OpenFileMappingA(READ_CONTROL, FALSE, name.c_str()));
+    };
+    const Object common[] = {
+        {"_Sync", openMutex, kMutexMapping},
+        {"_Mem", openMemory, kSectionMapping},
+        {"_Ready", openEvent, kEventMapping},
+        {"_Read", openEvent, kEventMapping},
+    };
+    auto check = [&](const std::string& prefix, const std::vector<std::string>& ownEvents) {
+        for (const Object& object : common)
+            EXPECT_TRUE(HasSharedDescriptor(object.open(prefix + object.suffix).get(), object.mapping, kChannelObjectUse))
+                << prefix << object.suffix;
+        for (const std::string& suffix : ownEvents)
+            EXPECT_TRUE(HasSharedDescriptor(openEvent(prefix + suffix).get(), kEventMapping, kChannelObjectUse))
+                << prefix << suffix;
+    };
+
     CInterProcessComm channel;
     ASSERT_TRUE(channel.Open("ChannelSecurity", true));
     const UniqueHandle extra = channel.CreateGlobalEvent("ChannelSecurityEvent");
     ASSERT_TRUE(extra);
+    check("Global\\ChannelSecurity", {"_Discovery_Client", "_Exclusive", "Event"});
 
-    const std::string prefix = "Global\\ChannelSecurity";
-    struct Object
-    {
-        std::string name;
-        UniqueHandle handle;
-        GENERIC_MAPPING mapping;
-    };
-    Object objects[] = {
-        {"_Sync", UniqueHandle(OpenMutexA(READ_CONTROL, FALSE, (prefix + "_Sync").c_str())), kMutexMapping},
-        {"_Mem", UniqueHandle(OpenFileMappingA(READ_CONTROL, FALSE, (prefix + "_Mem").c_str())), kSectionMapping},
-        {"_Ready", UniqueHandle(OpenEventA(READ_CONTROL, FALSE, (prefix + "_Ready").c_str())), kEventMapping},
-        {"_Read", UniqueHandle(OpenEventA(READ_CONTROL, FALSE, (prefix + "_Read").c_str())), kEventMapping},
-        {"_Discovery_Client",
-         UniqueHandle(OpenEventA(READ_CONTROL, FALSE, (prefix + "_Discovery_Client").c_str())), kEventMapping},
-        {"_Exclusive", UniqueHandle(OpenEventA(READ_CONTROL, FALSE, (prefix + "_Exclusive").c_str())),
-         kEventMapping},
-        {"Event", UniqueHandle(OpenEventA(READ_CONTROL, FALSE, (prefix + "Event").c_str())), kEventMapping},
-    };
-    for (const Object& object : objects)
-        EXPECT_TRUE(HasSharedDescriptor(object.handle.get(), object.mapping, kChannelUseRights)) << object.name;
+    CPeerProcess peer;
+    ASSERT_TRUE(peer.Start("ChannelSecurityPeer"));
+    check("Global\\ChannelSecurityPeer", {"_Discovery_Server"});
+    EXPECT_EQ(0, peer.Stop());
 }
 
 TEST(InterProcessComm, PeerTakesEveryMessageTypeAndReadEndsReset)
@@ -224,6 +236,72 @@ TEST(InterProcessComm, ALateAnswerIsNotTakenForTheNextMessage)
         const std::vector<std::string> lines = peer.LogLines();
         EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "type=1 id=1 value=1"));
         EXPECT_GE(1, std::count(lines.begin(), lines.end(), "type=1 id=2 value=2"));
+    }
+}
+
+// A server that never answers: the next send waits for the late answer once, within the time
+// limit, and leaves the body to the server, which may still be reading the first message.
+TEST(InterProcessComm, AnUnansweredMessageIsAwaitedOnceAndItsBodyLeftAlone)
+{
+    CPeerProcess peer;
+    ASSERT_TRUE(peer.Start("ChannelUnanswered", "--silent"));
+    CInterProcessComm channel;
+    ASSERT_TRUE(channel.Open("ChannelUnanswered", false));
+    const std::vector<uint8_t> first = EncodeParameterMessage(1, 1.0);
+    EXPECT_FALSE(SendBytes(channel, first));
+    Stopwatch watch;
+    EXPECT_FALSE(SendBytes(channel, EncodeParameterMessage(2, 2.0)));
+    const long long elapsed = watch.Milliseconds();
+    EXPECT_GE(elapsed, 250);
+    EXPECT_LT(elapsed, 3000);
+    EXPECT_EQ(0, std::memcmp(first.data(), channel.GetMessageBody(), first.size())) << "the body was written";
+    EXPECT_TRUE(IsSignalled(channel.m_readyEvent)) << "the server may still take it";
+    EXPECT_EQ(0, peer.Stop());
+    EXPECT_TRUE(peer.LogLines().empty());
+}
+
+// A message that lies in the body when its server dies was never taken; the next server reads its
+// settings first, which may be newer by then, so it must not receive that message afterwards.
+TEST(InterProcessComm, AMessageNoServerTookNeverReachesTheNextServer)
+{
+    struct Case
+    {
+        const char* what;
+        const char* peerOptions;
+        bool killedBeforeTheFirstSend;  // the state byte still says connected
+        bool refreshedBeforeTheSecondSend;
+    };
+    const Case cases[] = {
+        {"server gone unnoticed", "", true, false},
+        {"silent server, the next send awaits its answer", "--silent", false, false},
+        {"silent server, the next send finds it gone", "--silent", false, true},
+        {"killed while it reads, the next send awaits its answer", "--delay 5000", false, false},
+        {"killed while it reads, the next send finds it gone", "--delay 5000", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPeerProcess first;
+        ASSERT_TRUE(first.Start("ChannelRestart", c.peerOptions));
+        CInterProcessComm channel;
+        ASSERT_TRUE(channel.Open("ChannelRestart", false));
+        if (c.killedBeforeTheFirstSend)
+            ASSERT_TRUE(first.Kill());
+        const std::vector<uint8_t> old = EncodeParameterMessage(3, 30.0);
+        EXPECT_FALSE(SendBytes(channel, old));
+        if (!c.killedBeforeTheFirstSend)
+            ASSERT_TRUE(first.Kill());
+        if (c.refreshedBeforeTheSecondSend)
+            channel.RefreshState();
+        EXPECT_FALSE(SendBytes(channel, EncodeParameterMessage(3, 100.0)));
+        EXPECT_FALSE(IsSignalled(channel.m_readyEvent)) << "the message was not taken back";
+        EXPECT_EQ(0, std::memcmp(old.data(), channel.GetMessageBody(), old.size()))
+            << "a send without a server wrote the body";
+
+        CPeerProcess next;
+        ASSERT_TRUE(next.Start("ChannelRestart"));
+        EXPECT_TRUE(SendBytes(channel, EncodeParameterMessage(4, 1.0)));
+        EXPECT_EQ(0, next.Stop());
+        EXPECT_EQ(std::vector<std::string>{"type=1 id=4 value=1"}, next.LogLines());
     }
 }
 

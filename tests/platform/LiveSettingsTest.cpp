@@ -359,7 +359,7 @@ TEST_F(ClientTest, ChangeEventsAreNamedByKindAndCarryTheSharedDescriptor)
     const auto client = Client("", kKindVolumeRender);
     for (const char* name : {"Global\\PresetChangeNotification2", "Global\\ParameterChangeNotification2"}) {
         UniqueHandle event(OpenEventA(READ_CONTROL, FALSE, name));
-        EXPECT_TRUE(HasSharedDescriptor(event.get(), kEventMapping, kChannelUseRights)) << name;
+        EXPECT_TRUE(HasSharedDescriptor(event.get(), kEventMapping, kChannelObjectUse)) << name;
     }
 }
 

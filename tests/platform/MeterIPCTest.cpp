@@ -81,12 +81,53 @@ TEST(MeterIPC, OpenedAfterThePeerKeepsItsValues)
     EXPECT_EQ(17.0f, Slot(meters, 16));
 }
 
+// Whoever comes first, the plug-in or the effect, creates the block with the same descriptor.
 TEST(MeterIPC, CreatedBlockCarriesTheSharedDescriptor)
 {
+    for (bool peerFirst : {false, true}) {
+        SCOPED_TRACE(peerFirst ? "created by the peer" : "created by the plug-in");
+        CPeerProcess peer;
+        if (peerFirst)
+            ASSERT_TRUE(peer.Start("MeterPeer", "--meters 0:0.5"));
+        CMeterIPC meters;
+        ASSERT_TRUE(meters.Open());
+        UniqueHandle block(OpenFileMappingA(READ_CONTROL, FALSE, kBlock));
+        EXPECT_TRUE(HasSharedDescriptor(block.get(), kSectionMapping, kMeterBlockUse));
+        if (peerFirst)
+            EXPECT_EQ(0, peer.Stop());
+    }
+}
+
+// The layout as bytes, written and read through a view of the test's own: 4 bytes the plug-in
+// leaves alone, then slot i at byte 4 + 4 i.
+TEST(MeterIPC, SlotIsTheFloatAtFourPlusFourTimesItsNumber)
+{
+    UniqueHandle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 72, kBlock));
+    ASSERT_TRUE(mapping);
+    UniqueMapView view(MapViewOfFile(mapping.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, 72));
+    ASSERT_TRUE(view);
+    BYTE* bytes = static_cast<BYTE*>(view.get());
+    const uint32_t header = 0xA5A5A5A5u;
+    std::memcpy(bytes, &header, 4);
+    for (uint32_t slot = 0; slot < 17; ++slot) {
+        const float value = 0.5f + static_cast<float>(slot);
+        std::memcpy(bytes + 4 + 4 * slot, &value, 4);
+    }
+
     CMeterIPC meters;
     ASSERT_TRUE(meters.Open());
-    UniqueHandle block(OpenFileMappingA(READ_CONTROL, FALSE, kBlock));
-    EXPECT_TRUE(HasSharedDescriptor(block.get(), kSectionMapping, kMeterUseRights));
+    for (uint32_t slot = 0; slot < 17; ++slot)
+        EXPECT_EQ(0.5f + static_cast<float>(slot), Slot(meters, slot)) << "slot " << slot;
+    ASSERT_TRUE(meters.SetValue(2, -1.0f));
+    ASSERT_TRUE(meters.SetValue(16, 0.25f));
+    float written = 0.0f;
+    std::memcpy(&written, bytes + 4 + 4 * 2, 4);
+    EXPECT_EQ(-1.0f, written);
+    std::memcpy(&written, bytes + 4 + 4 * 16, 4);
+    EXPECT_EQ(0.25f, written);
+    uint32_t headerAfter = 0;
+    std::memcpy(&headerAfter, bytes, 4);
+    EXPECT_EQ(header, headerAfter) << "the plug-in wrote the first 4 bytes";
 }
 
 TEST(MeterIPC, PeerRampMovesTheMeters)

@@ -423,13 +423,30 @@ bool IsEnabled(LUID privilege)
     return false;
 }
 
-TEST_F(RegistryUtilsTest, SetTokenPrivilegeSwitchesOnePrivilege)
+// The process token, opened to switch privileges, and the take-ownership privilege's id.
+struct ProcessToken
+{
+    UniqueHandle token;
+    LUID takeOwnership = {};
+};
+
+::testing::AssertionResult OpenOwnToken(ProcessToken& process)
 {
     HANDLE raw = nullptr;
-    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &raw));
-    const UniqueHandle token(raw);
-    LUID takeOwnership = {};
-    ASSERT_TRUE(LookupPrivilegeValueA(nullptr, "SeTakeOwnershipPrivilege", &takeOwnership));
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &raw))
+        return ::testing::AssertionFailure() << "no token";
+    process.token.reset(raw);
+    if (!LookupPrivilegeValueA(nullptr, "SeTakeOwnershipPrivilege", &process.takeOwnership))
+        return ::testing::AssertionFailure() << "no take-ownership privilege";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(RegistryUtilsTest, SetTokenPrivilegeSwitchesOnePrivilege)
+{
+    ProcessToken process;
+    ASSERT_TRUE(OpenOwnToken(process));
+    const UniqueHandle& token = process.token;
+    const LUID takeOwnership = process.takeOwnership;
 
     EXPECT_TRUE(SetTokenPrivilege(token.get(), true, takeOwnership));
     EXPECT_TRUE(IsEnabled(takeOwnership));
@@ -441,6 +458,25 @@ TEST_F(RegistryUtilsTest, SetTokenPrivilegeSwitchesOnePrivilege)
     ASSERT_TRUE(LookupPrivilegeValueA(nullptr, "SeCreateTokenPrivilege", &createToken));
     EXPECT_FALSE(SetTokenPrivilege(token.get(), true, createToken));
     EXPECT_FALSE(SetTokenPrivilege(nullptr, true, takeOwnership));
+}
+
+// The owner step asks only for the right to change the owner: a key of the system may grant the
+// administrators nothing else (here also the right to read the descriptor, which the test needs).
+// And the privilege is on only while control is taken.
+TEST_F(RegistryUtilsTest, TakingControlNeedsOnlyTheRightToChangeTheOwnerAndLeavesThePrivilegeOff)
+{
+    ProcessToken process;
+    ASSERT_TRUE(OpenOwnToken(process));
+    ASSERT_TRUE(SetTokenPrivilege(process.token.get(), false, process.takeOwnership));
+
+    SetKeySecurity(kKey, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, "O:SYD:(A;;KA;;;SY)(A;;WORC;;;BA)");
+    ASSERT_EQ(kSystem, OwnerOf(kKey));
+    EXPECT_EQ(ERROR_SUCCESS, TakeRegistryKeyControl(kKey));
+    EXPECT_EQ(kAdministrators, OwnerOf(kKey));
+    EXPECT_TRUE(HasAces(kKey, {kAdministratorsFull,
+                               {ACCESS_ALLOWED_ACE_TYPE, 0, KEY_ALL_ACCESS, kSystem},
+                               {ACCESS_ALLOWED_ACE_TYPE, 0, READ_CONTROL | WRITE_OWNER, kAdministrators}}));
+    EXPECT_FALSE(IsEnabled(process.takeOwnership)) << "left on for the whole process";
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Checks that a named object carries exactly the shared-object descriptor: a protected access
-// list whose entries match the descriptor's one by one, with the object type's generic rights
-// mapped to its specific ones on both sides (Windows stores them mapped, Wine as given), and whose
-// owner may only read it.
+// list whose entries are the ones written out here, one by one, with the object type's generic
+// rights mapped to its specific ones on both sides (Windows stores them mapped, Wine as given).
 #pragma once
 
 #include <windows.h>
 #include <aclapi.h>
 #include <sddl.h>
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -48,46 +50,69 @@ inline ::testing::AssertionResult OwnerMayOnlyReadTheDescriptor(PACL acl)
     return ::testing::AssertionSuccess();
 }
 
-// object: a handle opened with READ_CONTROL.
-inline ::testing::AssertionResult HasSharedDescriptor(HANDLE object, GENERIC_MAPPING mapping, DWORD useRights)
+// The rights to use each kind of shared object, written out as numbers so that a change of the
+// code's own constants shows: the channel's events, mutex and memory (synchronise, and query and
+// modify the state, or map for reading and writing), the meter block (map for reading and
+// writing), and the shared keys (read, set values, create subkeys).
+constexpr ACCESS_MASK kChannelObjectUse = 0x00100007;
+constexpr ACCESS_MASK kMeterBlockUse = 0x00000006;
+constexpr ACCESS_MASK kSharedKeyUse = 0x0002001F;
+
+struct ExpectedEntry
+{
+    const char* sid;
+    ACCESS_MASK mask;
+};
+
+// Every shared object's access list, entry by entry: full access for the local system account and
+// the administrators, the use rights for the audio engine's account (local service) and
+// interactive users, read-control alone for the owner.
+inline std::vector<ExpectedEntry> SharedEntries(ACCESS_MASK useRights)
+{
+    return {{"S-1-5-18", GENERIC_ALL},
+            {"S-1-5-32-544", GENERIC_ALL},
+            {"S-1-5-19", useRights},
+            {"S-1-5-4", useRights},
+            {"S-1-3-4", READ_CONTROL}};
+}
+
+// object: a handle opened with READ_CONTROL; useRights: one of the numbers above.
+inline ::testing::AssertionResult HasSharedDescriptor(HANDLE object, GENERIC_MAPPING mapping, ACCESS_MASK useRights)
 {
     if (object == nullptr)
         return ::testing::AssertionFailure() << "no handle";
-    PSECURITY_DESCRIPTOR actualDescriptor = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
     PACL actual = nullptr;
     if (GetSecurityInfo(object, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &actual, nullptr,
-                        &actualDescriptor) != ERROR_SUCCESS)
+                        &descriptor) != ERROR_SUCCESS)
         return ::testing::AssertionFailure() << "descriptor unreadable";
-    UniqueLocalMem actualOwner(actualDescriptor);
+    UniqueLocalMem owner(descriptor);
     SECURITY_DESCRIPTOR_CONTROL control = 0;
     DWORD revision = 0;
-    GetSecurityDescriptorControl(actualDescriptor, &control, &revision);
+    GetSecurityDescriptorControl(descriptor, &control, &revision);
     if (!(control & SE_DACL_PROTECTED))
         return ::testing::AssertionFailure() << "access list not protected";
 
-    char sddl[128];
-    PSECURITY_DESCRIPTOR expectedDescriptor = nullptr;
-    ConvertStringSecurityDescriptorToSecurityDescriptorA(SharedObjectSddl(useRights, sddl), SDDL_REVISION_1,
-                                                         &expectedDescriptor, nullptr);
-    UniqueLocalMem expectedOwner(expectedDescriptor);
-    BOOL present = FALSE, defaulted = FALSE;
-    PACL expected = nullptr;
-    GetSecurityDescriptorDacl(expectedDescriptor, &present, &expected, &defaulted);
-    if (actual == nullptr || expected == nullptr || actual->AceCount != expected->AceCount)
+    const std::vector<ExpectedEntry> expected = SharedEntries(useRights);
+    if (actual == nullptr || actual->AceCount != expected.size())
         return ::testing::AssertionFailure() << "access list has " << (actual ? actual->AceCount : 0)
-                                             << " entries, not " << (expected ? expected->AceCount : 0);
-    for (WORD i = 0; i < expected->AceCount; ++i) {
-        ACCESS_ALLOWED_ACE* want = nullptr;
+                                             << " entries, not " << expected.size();
+    for (WORD i = 0; i < actual->AceCount; ++i) {
         ACCESS_ALLOWED_ACE* have = nullptr;
-        GetAce(expected, i, reinterpret_cast<void**>(&want));
         GetAce(actual, i, reinterpret_cast<void**>(&have));
-        ACCESS_MASK wantMask = want->Mask, haveMask = have->Mask;
+        char* sid = nullptr;
+        ConvertSidToStringSidA(&have->SidStart, &sid);
+        const std::string haveSid = sid != nullptr ? sid : "(none)";
+        LocalFree(sid);
+        ACCESS_MASK wantMask = expected[i].mask, haveMask = have->Mask;
         MapGenericMask(&wantMask, &mapping);
         MapGenericMask(&haveMask, &mapping);
-        if (have->Header.AceType != want->Header.AceType || have->Header.AceFlags != want->Header.AceFlags ||
-            !EqualSid(&have->SidStart, &want->SidStart) || haveMask != wantMask)
-            return ::testing::AssertionFailure() << "entry " << i << " differs: rights 0x" << std::hex << haveMask
-                                                 << " instead of 0x" << wantMask;
+        if (have->Header.AceType != ACCESS_ALLOWED_ACE_TYPE || have->Header.AceFlags != 0 ||
+            haveSid != expected[i].sid || haveMask != wantMask)
+            return ::testing::AssertionFailure() << "entry " << i << ": " << haveSid << " rights 0x" << std::hex
+                                                 << haveMask << " (type " << int(have->Header.AceType) << ", flags "
+                                                 << int(have->Header.AceFlags) << "), wanted " << expected[i].sid
+                                                 << " rights 0x" << wantMask;
     }
-    return OwnerMayOnlyReadTheDescriptor(actual);
+    return ::testing::AssertionSuccess();
 }

@@ -42,8 +42,8 @@ TEST(SharedSecurity, EventKeepsExactlyTheSharedDescriptor)
     CSharedObjectSecurity security(kChannelUseRights);
     UniqueHandle event(CreateEventA(security.Attributes(), TRUE, FALSE, "Global\\SharedSecurityTest"));
     ASSERT_TRUE(event);
-    char expected[128];
-    EXPECT_EQ(SharedObjectSddl(kChannelUseRights, expected), ReadBackSddl(event.get()));
+    EXPECT_EQ("D:P(A;;GA;;;SY)(A;;GA;;;BA)(A;;0x100007;;;LS)(A;;0x100007;;;IU)(A;;RC;;;OW)",
+              ReadBackSddl(event.get()));
 }
 
 // Without an owner-rights entry the user who creates an object first could rewrite its access list.
@@ -60,7 +60,7 @@ TEST(SharedSecurity, OwnerMayOnlyReadTheDescriptorOfEveryKind)
     UniqueHandle event(CreateEventA(CSharedObjectSecurity(kChannelUseRights).Attributes(), TRUE, FALSE,
                                     "Global\\SharedSecurityOwnerTest"));
     ASSERT_TRUE(event);
-    EXPECT_TRUE(HasSharedDescriptor(event.get(), kEventMapping, kChannelUseRights)) << "kept by the object";
+    EXPECT_TRUE(HasSharedDescriptor(event.get(), kEventMapping, kChannelObjectUse)) << "kept by the object";
 }
 
 } // namespace

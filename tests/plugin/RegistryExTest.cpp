@@ -115,8 +115,10 @@ protected:
 
 TEST_F(RegistryExTest, CreatedKeysCarryTheSharedKeyDescriptor)
 {
-    char sddl[128];
-    const std::string expected = CanonicalDacl(SharedObjectSddl(kKeyUseRights, sddl));
+    // Full control for the system and the administrators; read, set values and create subkeys for
+    // the audio engine's account and interactive users; read-control alone for the owner.
+    const std::string expected =
+        CanonicalDacl("D:P(A;;GA;;;SY)(A;;GA;;;BA)(A;;0x2001f;;;LS)(A;;0x2001f;;;IU)(A;;RC;;;OW)");
 
     CRegistryEx settings{CRegistryEx::PluginSettings{}};
     ASSERT_TRUE(settings.CreateKey());

@@ -146,6 +146,13 @@ TEST(EditionValidators, OxilAudio3Named)
             {"no default on output 0", MakeDefault(0, 0, 0, false),
              {"[0, x] Default flag was not defined to any of the sound modes"}},
             {"duplicate", Duplicate(2, 0, 4), {"[2, 0, 4] has 2 presets for the same output/sound/type combination"}},
+            {"two defaults and a duplicate",
+             [](COxilAudioPresetSet& set) {
+                 SetDefault(PresetOf(set, 0, 2, 0), true);
+                 set.AddPresetCopy(PresetOf(set, 1, 0, 2));
+             },
+             {"[0, x] Default flag was defined to more than one preset",
+              "[1, 0, 2] has 2 presets for the same output/sound/type combination"}},
             {"sub-preset", Remove(1, 0, 2), {"[1, 0, 1] Sub-preset does not exist"}},
             {"leveler defaults", MakeDefault(0, 0, 4, true),
              {"[0, 0] LEVELER ACTIVE (param 153) is 1 then sub-preset Normal OR Midnight must be set to default (not "
@@ -244,6 +251,7 @@ TEST(EditionValidators, OxilAudio3)
         {"sub-preset", Remove(5, 1, 32), {"[5, 1, 5] Sub-preset does not exist"}},
         {"Off default", MakeDefault(2, 0, 1, true), {"[2, 0, 0] must NOT be set to default"}},
         {"Off switches", SetParam(4, 1, 1, 13, 1), {"[4, 1, 0] Parameter \"STEREO ACTIVE\" (param 13) value must be 0"}},
+        {"Off switches on output 0, which are not checked", SetParam(0, 1, 1, 13, 1), {}},
         {"VolumeOff parameters", RemoveParam(1, 2, 2, 19),
          {"[1, 2, 1] Parameter VOLUME HARDKNEE (param 19) does not exist",
           "[1, 2, 1] VolumeOff sub-preset must have exactly 7 parameters"}},
@@ -269,6 +277,13 @@ TEST(EditionValidators, OxilAudio3)
         {"Off parameters alike", SetParam(0, 2, 1, 22, 0),
          {"[0, 2, 0] Parameter \"ATTACH SYSTEM VOLUME\" (param 22) exist in preset \"Off\" but not exist in preset [0, "
           "0, 0] \"Off\""}},
+        {"Off parameters alike from sound mode 1", RemoveParam(0, 0, 1, 21),
+         {"[0, 1, 0] Parameter \"PEQ ACTIVE\" (param 21) exist in preset \"Off\" but not exist in preset [0, 0, 0] "
+          "\"Off\"",
+          "[0, 2, 0] Parameter \"PEQ ACTIVE\" (param 21) exist in preset \"Off\" but not exist in preset [0, 0, 0] "
+          "\"Off\"",
+          "[0, 3, 0] Parameter \"PEQ ACTIVE\" (param 21) exist in preset \"Off\" but not exist in preset [0, 0, 0] "
+          "\"Off\""}},
         {"output mode missing",
          [](COxilAudioPresetSet& set) {
              for (int i = set.GetPresetCount() - 1; i >= 0; --i)
@@ -313,6 +328,17 @@ TEST(EditionValidators, OxilAudio4)
         {"trim against base with offset", SetParam(0, 3, 16, 27, -12.01),
          {"[0, 3, 4] VOLUME TRIM OUTPUT (param 27) value (=-12.01) should be (-12 = base-param-value (-3) + offset "
           "(-9) )."}},
+        {"trim against base and gate minimum",
+         [](COxilAudioPresetSet& set) {
+             PresetOf(set, 5, 2, 0).SetParamValue(17, -80.5);
+             SetDefault(PresetOf(set, 5, 2, 8), true);
+             PresetOf(set, 5, 2, 8).SetParamValue(27, -2);
+         },
+         {"[5, 2] LEVELER ACTIVE (param 153) is 0 then sub-preset LevelerNormal must NOT be set to default",
+          "[5, 2, 3] VOLUME TRIM OUTPUT (param 27) value (=-2) is different then base value (=-3).",
+          "[5, 2] VOLUME GATE (param 17) value (=-80.5) should be equal or greater than -80.",
+          "[5, 2, 3] Parameter VOLUME LVLR SELECT (param 26) does not exist. VOLUME LVLR SELECT (param 26) must exist "
+          "with value 0."}},
         {"trim in the base", RemoveParam(4, 4, 0, 27),
          {"[4, 4] Parameter VOLUME TRIM OUTPUT (param 27) does not exist.",
           "[4, 4] Parameter VOLUME TRIM OUTPUT (param 27) does not exist."}},
@@ -464,6 +490,11 @@ TEST(EditionValidators, OxilVoicePro1)
             {"echo canceller", SetParam(0, 2, 0, 175, 0),
              {"[0, 2] Parameter \"ECHO CANCELLER SUPPORT\" (param 175) value must be 1"}},
             {"centre", SetParam(1, 1, 32, 150, 1), {"[1, 1, 5] Parameter \"CENTER ACTIVE\" (param 150) value must be 0"}},
+            {"stereo", SetParam(1, 1, 32, 13, 1), {"[1, 1, 5] Parameter \"STEREO ACTIVE\" (param 13) value must be 0"}},
+            {"de-esser on output 0", SetParam(0, 1, 1, 1006, 1),
+             {"[0, 1, 0] Parameter \"DEESSER ACTIVE\" (param 1006) value must be 0"}},
+            {"beamforming on output 1", SetParam(1, 2, 2, 1005, 1),
+             {"[1, 2, 1] Parameter \"BEAMFORMING ACTIVE\" (param 1005) value must be 0"}},
             {"trim against base", SetParam(1, 0, 16, 27, -8.5),
              {"[1, 0, 4] VOLUME TRIM OUTPUT (param 27) value (=-8.5) should be (-9 = base-param-value (-3) + offset "
               "(-6) )."}},

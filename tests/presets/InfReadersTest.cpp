@@ -44,6 +44,12 @@ TEST(MrvInf, BlobsBecomePresetsNamedBySection)
         {"another section", "[CusEffectSettings2.AddReg]\r\n\r\n[Strings]\r\nName=x\r\n" + blob, "MrvInf:0"},
         {"header without .AddReg", "[CusEffectSettings3]\r\n" + blob, "MrvInf:0"},
         {"marker inside the line", "[CusEffectSettingsAB.AddReg]\r\nx=1 " + blob, "MrvInf:ab"},
+        {"section number of three digits", "[CusEffectSettings1A2.AddReg]\r\n" + blob, "MrvInf:1a2"},
+        // The blob ends at its line's end, though "%x" would read on into the next line's "De".
+        {"blob before a line that starts with hex letters", "[CusEffectSettings5.AddReg]\r\n" + blob +
+             "DelReg=Old.DelReg\r\n", "MrvInf:5"},
+        {"second blob of a section", "[CusEffectSettings7.AddReg]\r\nHKR,EffectSettings,Other,1,01\r\n" + blob,
+         "MrvInf:7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,21 +102,36 @@ TEST(MrvInf, EachBlobAddsItsPresetsEvenForTheSameModes)
     EXPECT_EQ(set.GetPreset(0)->paramIds, set.GetPreset(1)->paramIds);
 }
 
+// The small image cut inside its second record, with a length field that agrees with the cut: its
+// head reads, its first record (7 = 0.5) too, and the second does not fit.
+Bytes CutAfterFirstRecord()
+{
+    Bytes image = SmallLegacyImage();
+    image.resize(8 + 16 + 10);
+    PutU32(image, 4, static_cast<uint32_t>(image.size() - 8));
+    return image;
+}
+
 TEST(MrvInf, CutBlobsAndTextsWithoutBlobsFail)
 {
     const std::string hex = HexList(SmallLegacyImage());
     const std::string good = MrvLine(hex);
+    const std::string cut = MrvLine(HexList(CutAfterFirstRecord()));
     // A continuation after a backslash is not read: the blob ends at the backslash.
     const std::string continued = std::string(kMarker) + hex.substr(0, 30) + "\\\r\n  " + hex.substr(30) + "\r\n";
     const struct {
         const char* name;
         std::string text;
-        int presetsLeft;
+        std::vector<uint32_t> firstIds;  // of the only preset left, if any
     } cases[] = {
-        {"no marker", "[CusEffectSettings1.AddReg]\r\nHKR,EffectSettings,Other,1,01\r\n", 0},
-        {"backslash continuation", continued, 0},
-        {"good blob, then a cut one", good + MrvLine(hex.substr(0, hex.size() - 3)), 1},
-        {"blob ending at a letter that is no number", std::string(kMarker) + hex.substr(0, 23) + ",zz," + hex.substr(24), 0},
+        {"no marker", "[CusEffectSettings1.AddReg]\r\nHKR,EffectSettings,Other,1,01\r\n", {}},
+        {"backslash continuation", continued, {}},
+        {"good blob, then a cut one", good + MrvLine(hex.substr(0, hex.size() - 3)), {7, 20}},
+        // A blob that fails after its head keeps the records read before the failure, and the
+        // blobs after it are not read.
+        {"blob cut after its first record", cut, {7}},
+        {"cut blob, then a good one", cut + good, {7}},
+        {"blob ending at a letter that is no number", std::string(kMarker) + hex.substr(0, 23) + ",zz," + hex.substr(24), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,7 +140,10 @@ TEST(MrvInf, CutBlobsAndTextsWithoutBlobsFail)
         set.lastError = "earlier";
         EXPECT_FALSE(set.ReadMrvInf(c.text.c_str()));
         // The presets of the blobs before the failing one stay; the reader leaves no message.
-        EXPECT_EQ(c.presetsLeft, set.GetPresetCount());
+        ASSERT_EQ(c.firstIds.empty() ? 0 : 1, set.GetPresetCount());
+        if (!c.firstIds.empty()) {
+            EXPECT_EQ(c.firstIds, set.GetPreset(0)->paramIds);
+        }
         EXPECT_EQ("", set.lastError);
     }
 }

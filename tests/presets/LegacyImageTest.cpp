@@ -143,16 +143,24 @@ TEST(LegacyImage, HeadAloneFindsNoPresetUnlessTheSetHoldsSome)
 
 TEST(LegacyImage, ClearingFirstReplacesWhatTheSetHeldAndKeepingAppends)
 {
-    const Bytes image = LegacyImage(ParamRecord(3, 4, 5, 5.0));
+    // Modes the set lacks, then those of the full set's base preset (its two sub-presets come
+    // after it) and of its last preset.
+    const Bytes image = LegacyImage(ParamRecord(3, 4, 5, 5.0) + ParamRecord(0, 1, 6, 6.0) + ParamRecord(200, 3, 8, 8.0));
     for (bool clearFirst : {true, false}) {
         SCOPED_TRACE(clearFirst);
         COxilAudioPresetSet set = fixtures::FullSet();
         ASSERT_TRUE(ReadLegacy(set, image, clearFirst));
-        EXPECT_EQ(clearFirst ? 1 : 6, set.GetPresetCount());
+        EXPECT_EQ(clearFirst ? 3 : 6, set.GetPresetCount());
         EXPECT_EQ(clearFirst ? "" : "Factory", set.name);
-        const COxilAudioPreset& last = *set.GetPreset(set.GetPresetCount() - 1);
-        EXPECT_EQ(3, last.outputMode);
-        EXPECT_THAT(last.paramIds, ElementsAre(5));
+        const COxilAudioPreset& added = *set.GetPreset(clearFirst ? 0 : 5);
+        EXPECT_EQ(3, added.outputMode);
+        EXPECT_THAT(added.paramIds, ElementsAre(5));
+        if (clearFirst)
+            continue;
+        // Records of modes the set holds join the first preset of those modes, whatever its mask.
+        EXPECT_THAT(set.GetPreset(0)->paramIds, ElementsAre(1, 7, 300, 6));
+        EXPECT_THAT(set.GetPreset(2)->paramIds, ElementsAre(7));
+        EXPECT_THAT(set.GetPreset(4)->paramIds, ElementsAre(6, 8));
     }
 }
 

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,22 @@ TEST_F(PresetClipboard, CopiedSetPastesBackEqual)
     EXPECT_EQ(TaggedImageOf(set), TaggedImageOf(*sets[0]));
 }
 
+TEST_F(PresetClipboard, CopyReplacesWhatTheClipboardHeld)
+{
+    COxilAudioPresetSet first = CopyableSet();
+    first.name = "First";
+    COxilAudioPresetSet second = CopyableSet();
+    second.name = "Second";
+    // The first copy's format is preferred to the second's: only emptying the clipboard lets the
+    // second set paste.
+    ASSERT_TRUE(CopyPresetSetToClipboard(first, m_window, 1));
+    ASSERT_TRUE(CopyPresetSetToClipboard(second, m_window, 2));
+    EXPECT_FALSE(IsPresetClipboardFormatAvailable(1));
+    COxilAudioPresetSet pasted;
+    ASSERT_TRUE(PastePresetSetFromClipboard(pasted, m_window));
+    EXPECT_EQ("Second", pasted.name);
+}
+
 TEST_F(PresetClipboard, IndexChoosesTheFormat)
 {
     EXPECT_EQ(RegisterClipboardFormatA("OxilAudioPresetParameters"), PresetClipboardFormatFromIndex(1));
@@ -152,6 +169,17 @@ TEST_F(PresetClipboard, TextIsNoImageButGivesSetsThroughTheParsers)
     EXPECT_EQ("Movie", sets[1]->GetPreset(0)->name);
 
     Put({{CF_UNICODETEXT, WideText("no presets here")}});
+    EXPECT_FALSE(PastePresetSetsFromClipboard(m_window, sets));
+    EXPECT_EQ(2u, sets.size());
+
+    // The text ends at its first NUL character: a tagged image spelled out as text, whose length
+    // field holds NUL bytes, is not read whole. Its bytes are below 0x80, so that each character
+    // stands for one byte in any code page.
+    COxilAudioPresetSet small;
+    fixtures::AddPreset(small, 0, 0, {7}, {2.0});
+    const Bytes image = TaggedImageOf(small);
+    ASSERT_TRUE(std::all_of(image.begin(), image.end(), [](uint8_t byte) { return byte < 0x80; }));
+    Put({{CF_UNICODETEXT, WideText(std::string(image.begin(), image.end()))}});
     EXPECT_FALSE(PastePresetSetsFromClipboard(m_window, sets));
     EXPECT_EQ(2u, sets.size());
 }

@@ -54,6 +54,11 @@ const PatternCase kPatterns[] = {
     {"3-|0|0", {}, {}, {}, {}, false, false, false},
     // A number followed by a letter is dropped; the ',' after it starts no token.
     {"3a,4|0|0", {}, {}, {}, {}, false, false, false},
+    // A dropped item keeps the range start before it.
+    {"3-5a7|0|0", {3, 4, 5, 6, 7}, {0}, {0}, {}, false, false, false},
+    // The separator follows '*' at once: a blank after it drops the item (the flag stays set),
+    // and the parse stops at the '|' that follows.
+    {"*|* |0", {-2}, {}, {}, {}, true, true, false},
     // '*' followed by another character sets the flag although nothing is inserted.
     {"*x|1|2", {}, {}, {}, {}, true, false, false},
     // Numbers beyond 32 bits stand for the end of the range.

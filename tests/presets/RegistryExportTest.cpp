@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "BinaryBuffer.h"
 #include "PresetImageFixtures.h"
 #include "RegistryExport.h"
 #include "TextFormatFixtures.h"
@@ -133,6 +134,7 @@ TEST(RegistryExport, ParameterLines)
         {"blank before a comma", "[K]\r\n\"Param5\"=hex:00 ,00,00,00,00,00,f0,3f\r\n", {}, ""},
         {"blanks before numbers", "[K]\r\n\"Param5\"=hex: 00, 00,00,00,00,00,f0,3f\r\n", {5}, "K"},
         {"value of another type", "[K]\r\n\"Param5\"=dword:00000001\r\n", {}, ""},
+        {"blanks around the key header's opening bracket", "  [  K]\r\n" + ParamLine(5, 1.0), {5}, "K"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,14 +183,54 @@ TEST(RegistryExport, BlobTokensAreReadAsTwoDigitNumbers)
     blob.replace(blob.find("=hex:") + 5 + 3 * 6, 2, "zz");
     // Only two digits are read: 4d7 gives 0x4D.
     blob.replace(blob.find("=hex:4d") + 5, 2, "4d7");
+    // The repeated byte is that of the token before, also when it is not 0: the 0x11 bytes of a
+    // value.
+    COxilAudioPresetSet elevens;
+    AddPreset(elevens, 0, 1, {9}, {DoubleFromBits(0x3FF1111111111111u)});
+    const Bytes image11 = fixtures::LegacyImageOf(elevens);
+    std::string blob11 = ExportedBinaryValue("DefaultPreset2", image11);
+    ASSERT_EQ(0x11u, image11[20]);
+    ASSERT_EQ(0x11u, image11[21]);
+    blob11.replace(blob11.find("=hex:") + 5 + 3 * 21, 2, "xy");
     // The key header after the blob ends it: the value line after the header adds no byte.
-    const std::string text = kAudioDefaults + blob + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"Other\"=dword:00000001\r\n";
+    const std::string text = kAudioDefaults + blob + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"Other\"=dword:00000001\r\n" +
+                             kAudioDefaults + blob11;
     const PresetSetList sets = Parse(text);
-    ASSERT_EQ(1u, sets.size());
+    ASSERT_EQ(2u, sets.size());
+    ASSERT_EQ(1, sets[1]->GetPresetCount());
+    EXPECT_THAT(sets[1]->GetPreset(0)->paramValues, ElementsAre(DoubleFromBits(0x3FF1111111111111u)));
     // The sub-preset's value joined the base preset of its modes, and the loader sorted them.
     ASSERT_EQ(1, sets[0]->GetPresetCount());
     EXPECT_THAT(sets[0]->GetPreset(0)->paramIds, ElementsAre(3, 7, 20));
     EXPECT_THAT(sets[0]->GetPreset(0)->paramValues, ElementsAre(1.0, 0.25, -2.0));
+}
+
+TEST(RegistryExport, BlobEndsAtTheLineOfAnotherValue)
+{
+    // A legacy image takes no byte more: a line read into its hex list drops the whole set.
+    const Bytes legacy = fixtures::LegacyImageOf(DefaultSet());
+    const std::string voiceDefaults = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorla Audio\\OxilVoice\\Presets\\Default]\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+        size_t parameterPresets;  // in the set of "Param%u" values after the blob's set; 0: none
+    } cases[] = {
+        {"a value of another type", voiceDefaults + ExportedBinaryValue("DefaultPreset1", legacy) +
+                                        "\"Version\"=dword:00000002\r\n", 0},
+        {"a parameter value, then a line of hex numbers",
+         voiceDefaults + ExportedBinaryValue("DefaultPreset1", legacy) + ParamLine(7, 0.5) + "  01,02\r\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PresetSetList sets = Parse(c.text);
+        ASSERT_EQ(c.parameterPresets == 0 ? 1u : 2u, sets.size());
+        EXPECT_EQ("OxilVoice - DefaultPreset1", sets[0]->origin);
+        ASSERT_EQ(1, sets[0]->GetPresetCount());
+        EXPECT_THAT(sets[0]->GetPreset(0)->paramIds, ElementsAre(3, 7, 20));
+        if (c.parameterPresets != 0) {
+            EXPECT_EQ(static_cast<int>(c.parameterPresets), sets[1]->GetPresetCount());
+        }
+    }
 }
 
 TEST(RegistryExport, BlobsThatNoReaderTakesAreDropped)
@@ -243,19 +285,55 @@ TEST(ParsePresetSets, TextWithoutRegistryLinesGoesToTheMultiFormatLoader)
     EXPECT_EQ(2u, sets.size());
 }
 
+// The text as registry editors save it: UTF-16 with its byte-order mark, or UTF-8 with one.
+Bytes Utf16File(const std::string& text)
+{
+    Bytes bytes = {0xFF, 0xFE};
+    for (char c : text)
+        bytes.insert(bytes.end(), {static_cast<uint8_t>(c), 0});
+    return bytes;
+}
+
+Bytes Utf8File(const std::string& text)
+{
+    Bytes bytes = {0xEF, 0xBB, 0xBF};
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return bytes;
+}
+
 TEST(ParsePresetSets, FromAFile)
 {
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "oxil-registry-export-test.reg";
     const std::string text = kAudioDefaults + ExportedBinaryValue("DefaultPreset1", TaggedImageOf(DefaultSet()));
-    ASSERT_TRUE(WriteWholeFile(path.string().c_str(), reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-    PresetSetList sets;
-    EXPECT_TRUE(LoadPresetSetsFromFile(path.string().c_str(), sets));
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } files[] = {
+        {"narrow text", fixtures::BytesOf(text)},
+        {"UTF-16", Utf16File("Windows Registry Editor Version 5.00\r\n\r\n" + text)},
+        {"UTF-8 with a byte-order mark", Utf8File(text)},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        ASSERT_TRUE(WriteWholeFile(path.string().c_str(), file.bytes.data(), file.bytes.size()));
+        PresetSetList sets;
+        EXPECT_TRUE(LoadPresetSetsFromFile(path.string().c_str(), sets));
+        ASSERT_EQ(1u, sets.size());
+        ExpectDefaultSet(*sets[0], "OxilAudio - DefaultPreset1");
+    }
+
+    // A marked text that gives no set is read as its bytes, which give none either.
+    const Bytes marked = {0xFF, 0xFE, 'x', 0};
+    ASSERT_TRUE(WriteWholeFile(path.string().c_str(), marked.data(), marked.size()));
+    PresetSetList none;
+    EXPECT_FALSE(LoadPresetSetsFromFile(path.string().c_str(), none));
+    EXPECT_TRUE(none.empty());
+
     std::filesystem::remove(path);
-    ASSERT_EQ(1u, sets.size());
-    ExpectDefaultSet(*sets[0], "OxilAudio - DefaultPreset1");
+    PresetSetList sets;
     EXPECT_FALSE(LoadPresetSetsFromFile(path.string().c_str(), sets));
     EXPECT_FALSE(LoadPresetSetsFromFile(nullptr, sets));
-    EXPECT_EQ(1u, sets.size());
+    EXPECT_TRUE(sets.empty());
 }
 
 } // namespace

@@ -36,6 +36,13 @@ TEST(CsvExport, OneRowPerBasePresetAndOneColumnPerIdentifierInOrder)
     EXPECT_EQ("Name,Default,Output Mode,Sound Mode,[20} VOLUME ACTIVE,[153} LEVELER ACTIVE\r\n"
               "\"Movie\",Yes,0,1,0.5,1\r\n",
               CsvOf(MovieSet(), 0));
+    // A cell holds the value of the identifier's first entry.
+    COxilAudioPresetSet twice = MovieSet();
+    twice.GetPreset(0)->paramIds.push_back(20);
+    twice.GetPreset(0)->paramValues.push_back(0.75);
+    EXPECT_EQ("Name,Default,Output Mode,Sound Mode,[20} VOLUME ACTIVE,[153} LEVELER ACTIVE\r\n"
+              "\"Movie\",Yes,0,1,0.5,1\r\n",
+              CsvOf(twice, 0));
 }
 
 TEST(CsvExport, FilterAddsMatchingSubPresetsWithTheirSubtype)

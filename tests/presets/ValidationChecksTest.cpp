@@ -216,6 +216,55 @@ TEST(FixedChecks, VolumeOffOnOutputZeroChecksOnlyTheSwitchAndTheGain)
     }
 }
 
+TEST(FixedChecks, VolumeOffIsTheDefaultOnlyWhenTheBaseSwitchIsZero)
+{
+    struct Row {
+        double baseSwitch;
+        bool volumeOffDefault;
+        const char* line;
+    };
+    const Row rows[] = {
+        {0, false, "[0, 0] VOLUME ACTIVE (param 20) is 0 then sub-preset VolumeOff must be set to default"},
+        {0, true, nullptr},
+        {1, true, "[0, 0] VOLUME ACTIVE (param 20) is 1 then sub-preset VolumeOff must NOT be set to default"},
+        {2, false, nullptr},
+        {2, true, "[0, 0] VOLUME ACTIVE (param 20) is 1 then sub-preset VolumeOff must NOT be set to default"},
+        {kNaN, false, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.baseSwitch);
+        COxilAudioPresetSet set;
+        AddPreset(set, 0, 0, 0, {{20, row.baseSwitch}});
+        AddPreset(set, 0, 0, 2, {{20, 1}, {14, 0}}, row.volumeOffDefault);
+        std::string report;
+        CheckVolumeOffSubPreset(report, &set, 0, 0);
+        EXPECT_EQ(row.line ? std::string(row.line) + "\r\n" : "", report);
+    }
+}
+
+TEST(FixedChecks, OffSubPresetHoldsEverySwitchOffFromOutputOne)
+{
+    const uint32_t switches[] = {1, 6, 9, 13, 20, 21, 30, 150, 153};
+    for (uint32_t on : switches) {
+        SCOPED_TRACE(on);
+        std::vector<Param> params;
+        for (uint32_t id : switches)
+            params.push_back({id, id == on ? 1.0 : 0.0});
+        COxilAudioPresetSet set;
+        AddPreset(set, 0, 2, 1, params);
+        AddPreset(set, 1, 2, 1, params);
+        std::string report;
+        CheckOffSubPreset(report, &set, 0, 2);  // output 0: the switches are not checked
+        CheckOffSubPreset(report, &set, 1, 2);
+        const std::vector<std::string> lines = ReportLines(report);
+        ASSERT_EQ(1u, lines.size());
+        const std::string head = "[1, 2, 0] Parameter \"";
+        const std::string tail = "(param " + std::to_string(on) + ") value must be 0";
+        EXPECT_EQ(head, lines[0].substr(0, head.size()));
+        EXPECT_EQ(tail, lines[0].substr(lines[0].size() - tail.size()));
+    }
+}
+
 TEST(FixedChecks, LevelerSwitchOfNaNCountsAsOnAndTheBaseComparisonStopsAtVersionFour)
 {
     COxilAudioPresetSet set;

@@ -137,6 +137,16 @@ TEST(RulePrimitives, ParamsMatchComparesTheSubsetsWithTheFirstPreset)
     EXPECT_FALSE(CheckParamsMatch(set, report, "0|1|3-4|153", false));
     EXPECT_THAT(ReportLines(report), ElementsAre("[0, 1, 3] parameters and their values do not match with [0, 1, 2].",
                                                  "[0, 1, 3] parameters and their values do not match with [0, 1, 2]."));
+
+    // Every later preset is compared with the first, not with the one before it.
+    COxilAudioPresetSet three;
+    AddPreset(three, 0, 1, 4, {{27, 2}});
+    AddPreset(three, 0, 1, 8, {{27, 3}});
+    AddPreset(three, 0, 1, 16, {{27, 3}});
+    report.clear();
+    EXPECT_FALSE(CheckParamsMatch(three, report, "0|1|3-5", false));
+    EXPECT_THAT(ReportLines(report), ElementsAre("[0, 1, 3] parameters and their values do not match with [0, 1, 2].",
+                                                 "[0, 1, 4] parameters and their values do not match with [0, 1, 2]."));
 }
 
 TEST(RulePrimitives, ParamsAgainstBaseComparesAtSixDecimalPlacesWithTheOffset)
@@ -169,6 +179,8 @@ TEST(RulePrimitives, ParamsAgainstBaseComparesAtSixDecimalPlacesWithTheOffset)
     AddPreset(set, 1, 0, 8, {});
     AddPreset(set, 2, 0, 0, {});          // base without the parameter
     AddPreset(set, 2, 0, 8, {{27, 7}});
+    AddPreset(set, 3, 0, 0, {{27, -3}, {27, -5}});  // the base value is the first, taken before the sort
+    AddPreset(set, 3, 0, 4, {{27, -3}});
     std::string report;
     EXPECT_FALSE(CheckParamsAgainstBase(set, report, "*|*|0,3-4|27", 0));
     EXPECT_THAT(ReportLines(report),
@@ -395,6 +407,36 @@ TEST(ValueRules, ParamEqualsExaminesTheLastDefaultPresetOrTheBase)
                             "[0, 1] Parameter VOLUME ACTIVE (param 20) does not exist. VOLUME ACTIVE (param 20) must "
                             "exist with value 1.",
                             "[0, 2] VOLUME ACTIVE (param 20) value (=0) should be equal to 1."));
+}
+
+TEST(ValueRules, ParamEqualsTakesADefaultBasePresetAsTheSubjectWithoutBaseMode)
+{
+    COxilAudioPresetSet set;
+    AddPreset(set, 0, 0, 0, {{1063, 1}}, true);
+    AddPreset(set, 0, 0, 4, {{1063, 0}}, false);
+    std::string report;
+    EXPECT_FALSE(CheckParamEquals(set, report, "*|*|0,3|1063", 0, false, false));
+    EXPECT_THAT(ReportLines(report), ElementsAre("[0, 0] BEAMFORMING SELECT (param 1063) value (=1) should be equal to 0."));
+}
+
+// Masks 8 and 9 share type number 4: the rules keyed by mask see both, those keyed by type number
+// only the later.
+TEST(ValueRules, RulesKeyTheirMapByMaskOrByTypeNumber)
+{
+    COxilAudioPresetSet set;
+    AddPreset(set, 0, 0, 0, {{17, -90}, {26, 0}, {153, 0}});
+    AddPreset(set, 0, 0, 8, {{17, -90}, {26, 1}, {27, 5}}, true);
+    AddPreset(set, 0, 0, 9, {}, false);
+    AddPreset(set, 0, 0, 4, {}, false);
+    AddPreset(set, 0, 0, 5, {}, true);
+    std::string report;
+    EXPECT_FALSE(CheckParamMinimum(set, report, -80));
+    EXPECT_FALSE(CheckParamEquals(set, report, "*|*|4|26", 0, false, false));
+    EXPECT_TRUE(CheckSubPresetsMatchBase(set, report));
+    EXPECT_TRUE(CheckDefaultWhenBaseOff(set, report));
+    EXPECT_THAT(ReportLines(report),
+                ElementsAre("[0, 0] VOLUME GATE (param 17) value (=-90) should be equal or greater than -80.",
+                            "[0, 0, 3] VOLUME LVLR SELECT (param 26) value (=1) should be equal to 0."));
 }
 
 TEST(ValueRules, SubPresetsMatchBaseComparesDefaultSubPresetsOnly)

@@ -1,8 +1,10 @@
 #include "GenericWindow.h"
 
+#include <condition_variable>
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -13,34 +15,63 @@ std::map<HWND, CGenericWindow*>& WindowMap()
     return map;
 }
 
+// A message being handled: the object's WindowProc runs on that thread.
+struct Dispatch
+{
+    const CGenericWindow* object;
+    DWORD thread;
+};
+
 // Windows are used on their own thread, but an object may be destroyed on another one (a client
-// stopped from another thread than the one that registered): the map itself is kept whole. No
-// hook runs while it is held.
-std::mutex& WindowMapLock()
+// stopped from another thread than the one that registered): the map is kept whole, and the
+// destruction waits for a message that the window's thread is handling. No hook runs while the
+// lock is held.
+struct Dispatches
 {
-    static std::mutex lock;
-    return lock;
+    std::mutex lock;
+    std::condition_variable ended;
+    std::vector<Dispatch> running;
+};
+
+Dispatches& WindowDispatches()
+{
+    static Dispatches dispatches;
+    return dispatches;
 }
 
-void Bind(HWND window, CGenericWindow* object)
+// The window's object, bound first when the message binds one; it stays whole until EndDispatch.
+CGenericWindow* BeginDispatch(HWND window, CGenericWindow* bound)
 {
-    std::lock_guard<std::mutex> hold(WindowMapLock());
-    WindowMap()[window] = object;
-}
-
-void Unbind(HWND window)
-{
-    std::lock_guard<std::mutex> hold(WindowMapLock());
-    WindowMap().erase(window);
-}
-
-// Every entry of the object, whatever window it names.
-void UnbindObject(const CGenericWindow* object)
-{
-    std::lock_guard<std::mutex> hold(WindowMapLock());
+    Dispatches& dispatches = WindowDispatches();
+    std::lock_guard<std::mutex> hold(dispatches.lock);
     auto& map = WindowMap();
-    for (auto it = map.begin(); it != map.end();)
-        it = it->second == object ? map.erase(it) : std::next(it);
+    if (bound != nullptr)
+        map[window] = bound;
+    const auto found = map.find(window);
+    if (found == map.end())
+        return nullptr;
+    dispatches.running.push_back({found->second, GetCurrentThreadId()});
+    return found->second;
+}
+
+void EndDispatch(HWND window, const CGenericWindow* object, bool unbind)
+{
+    Dispatches& dispatches = WindowDispatches();
+    {
+        std::lock_guard<std::mutex> hold(dispatches.lock);
+        if (unbind)
+            WindowMap().erase(window);
+        auto& running = dispatches.running;
+        const DWORD thread = GetCurrentThreadId();
+        for (auto it = running.end(); object != nullptr && it != running.begin();) {
+            --it;
+            if (it->object == object && it->thread == thread) {
+                running.erase(it);
+                break;
+            }
+        }
+    }
+    dispatches.ended.notify_all();
 }
 
 }  // namespace
@@ -52,16 +83,34 @@ CGenericWindow::CGenericWindow()
 
 CGenericWindow::~CGenericWindow()
 {
+    Detach();
+    // Fails harmlessly when another object registered the class or windows of it remain.
+    if (m_classAtom != 0)
+        UnregisterClassA(MAKEINTATOM(m_classAtom), m_instance);
+}
+
+void CGenericWindow::Detach()
+{
     if (m_window != nullptr) {
         DestroyWindow(m_window);
         m_window = nullptr;
     }
     // DestroyWindow fails on another thread than the window's: the window lives on, and its
-    // messages must no longer find this object.
-    UnbindObject(this);
-    // Fails harmlessly when another object registered the class or windows of it remain.
-    if (m_classAtom != 0)
-        UnregisterClassA(MAKEINTATOM(m_classAtom), m_instance);
+    // messages must no longer find this object. One that its thread is handling now is let finish.
+    // Messages of this thread are on this thread's own stack, below this call.
+    Dispatches& dispatches = WindowDispatches();
+    std::unique_lock<std::mutex> hold(dispatches.lock);
+    auto& map = WindowMap();
+    for (auto it = map.begin(); it != map.end();)
+        it = it->second == this ? map.erase(it) : std::next(it);
+    const DWORD thread = GetCurrentThreadId();
+    dispatches.ended.wait(hold, [&] {
+        for (const Dispatch& dispatch : dispatches.running) {
+            if (dispatch.object == this && dispatch.thread != thread)
+                return false;
+        }
+        return true;
+    });
 }
 
 HINSTANCE CGenericWindow::Module() const
@@ -147,7 +196,7 @@ LRESULT CGenericWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
 
 CGenericWindow* CGenericWindow::FindObject(HWND window)
 {
-    std::lock_guard<std::mutex> hold(WindowMapLock());
+    std::lock_guard<std::mutex> hold(WindowDispatches().lock);
     auto& map = WindowMap();
     const auto found = map.find(window);
     return found != map.end() ? found->second : nullptr;
@@ -155,25 +204,21 @@ CGenericWindow* CGenericWindow::FindObject(HWND window)
 
 LRESULT CALLBACK CGenericWindow::StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CGenericWindow* object = FindObject(window);
     CGenericWindow* bound = nullptr;
     if (message == WM_NCCREATE || message == WM_CREATE)
         bound = static_cast<CGenericWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
     else if (message == WM_INITDIALOG)
         bound = reinterpret_cast<CGenericWindow*>(lParam);
-    if (bound != nullptr) {
-        object = bound;
-        Bind(window, object);
+    CGenericWindow* const object = BeginDispatch(window, bound);
+    if (bound != nullptr)
         object->m_window = window;
-    }
 
     const LRESULT result = object != nullptr ? object->WindowProc(window, message, wParam, lParam) : 0;
 
-    if (message == WM_DESTROY || message == WM_NCDESTROY) {
-        if (object != nullptr)
-            object->m_window = nullptr;
-        Unbind(window);
-    }
+    const bool destroyed = message == WM_DESTROY || message == WM_NCDESTROY;
+    if (destroyed && object != nullptr)
+        object->m_window = nullptr;
+    EndDispatch(window, object, destroyed);
     return result;
 }
 

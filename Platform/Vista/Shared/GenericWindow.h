@@ -1,8 +1,8 @@
 // A base class that ties a Win32 window or modal dialog to an object: one window procedure for
 // all such objects finds the object of a window in a process-wide map and calls its WindowProc,
 // which turns creation, dialog initialisation and commands into hooks. Every window of these
-// objects is created and used on one thread; only the map itself is locked, because an object may
-// be destroyed on another thread.
+// objects is created and used on one thread; an object may be destroyed on another thread, which
+// then waits for a message that the window's thread is handling through the object.
 #pragma once
 
 #include <windows.h>
@@ -15,8 +15,7 @@ public:
     static constexpr const char* kDefaultClassName = "VorlaGenericWindow";
 
     CGenericWindow();
-    // Destroys the window when one is held, forgets it in the window map in every case, and
-    // unregisters the class this object registered.
+    // Detaches the object and unregisters the class this object registered.
     virtual ~CGenericWindow();
     virtual bool Create(const char* className, HWND parent, const char* title, const RECT& rect, DWORD style,
                         DWORD exStyle, HMENU idOrMenu);
@@ -38,6 +37,12 @@ public:
     static LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The object bound to a window, or null.
     static CGenericWindow* FindObject(HWND window);
+
+    // Destroys the window when this thread may (it is the window's), forgets the object in the
+    // window map in every case, and returns once no other thread is inside its WindowProc. A class
+    // whose WindowProc uses members of its own calls it first in its destructor, before those
+    // members go; the window's procedure must not wait for the destroying thread meanwhile.
+    void Detach();
 
     HWND m_window;
     uint32_t m_dialogId;

@@ -104,8 +104,10 @@ bool CInterProcessComm::Send(const void* message, DWORD length)
 {
     if (!m_view || GetState() != kConnected)
         RefreshState();
-    if (GetState() != kConnected || !m_readyEvent || !m_readEvent)
+    if (GetState() != kConnected || !m_readyEvent || !m_readEvent) {
+        TakeBackUntakenMessage();
         return false;
+    }
     if (length > kBodySize)
         return false;
 
@@ -113,32 +115,78 @@ bool CInterProcessComm::Send(const void* message, DWORD length)
     if (taken != WAIT_OBJECT_0 && taken != WAIT_ABANDONED)
         return false;
 
-    // A sender that gave up before the server answered left "_Ready" set: the server has not taken
-    // that message yet, or still reads it from the body. Its late answer is awaited as another
-    // sender's exchange; without it the body still belongs to the server and is left alone.
-    if (WaitForSingleObject(m_readyEvent.get(), 0) == WAIT_OBJECT_0 &&
-        WaitForSingleObject(m_readEvent.get(), kAnswerTimeoutMs) != WAIT_OBJECT_0) {
-        RefreshState();
+    // Both handshake events in one look. "_Ready" still set: a sender that gave up before the
+    // server answered left its message there, and the server has not taken it yet or still reads
+    // it from the body; its late answer is awaited as another sender's exchange, and without it the
+    // body still belongs to the server and is left alone. "_Read" alone: a late answer to an
+    // earlier message, which must not pass for this one's.
+    // One late answer can still pass for this one's: the server resets "_Ready" before it sets
+    // "_Read", and a look that falls between the two sees both clear. The message is then taken
+    // all the same, only later than this send reports; the wire format has no way to tell the two
+    // answers apart.
+    const HANDLE handshake[2] = {m_readyEvent.get(), m_readEvent.get()};
+    switch (WaitForMultipleObjects(2, handshake, FALSE, 0)) {
+    case WAIT_OBJECT_0:
+        if (WaitForSingleObject(m_readEvent.get(), kAnswerTimeoutMs) != WAIT_OBJECT_0) {
+            NoticeUnanswered();
+            ReleaseMutex(m_syncMutex.get());
+            return false;
+        }
+        ResetEvent(m_readEvent.get());
+        break;
+    case WAIT_OBJECT_0 + 1:
+        ResetEvent(m_readEvent.get());
+        break;
+    case WAIT_TIMEOUT:
+        break;
+    default:
         ReleaseMutex(m_syncMutex.get());
         return false;
     }
-    // Only an answer given after this point is this message's: a late answer to an earlier
-    // message must not pass for it.
-    ResetEvent(m_readEvent.get());
     if (message != nullptr && length != 0)
         std::memcpy(GetMessageBody(), message, length);
     bool result = false;
-    SetEvent(m_readyEvent.get());
-    const DWORD answer = WaitForSingleObject(m_readEvent.get(), kAnswerTimeoutMs);
-    if (answer == WAIT_OBJECT_0) {
+    const DWORD answer = SignalObjectAndWait(m_readyEvent.get(), m_readEvent.get(), kAnswerTimeoutMs, FALSE);
+    if (answer == WAIT_OBJECT_0)
         result = true;
-    } else if (answer == WAIT_TIMEOUT) {
-        // A server that has gone away is noticed here.
-        RefreshState();
-    }
+    else if (answer == WAIT_TIMEOUT)
+        NoticeUnanswered();
     ResetEvent(m_readEvent.get());
     ReleaseMutex(m_syncMutex.get());
     return result;
+}
+
+// With "_Sync" held, after "_Read" did not come in time.
+void CInterProcessComm::NoticeUnanswered()
+{
+    // A server that has gone away is noticed here.
+    RefreshState();
+    if ((GetState() & kServerPresent) == 0)
+        TakeBackMessage();
+}
+
+// A message that lies in the body with "_Ready" set while no server is there was never taken (a
+// server that dies while it reads one never answers it either). Left there, the next server would
+// take it as soon as it starts, after it has read its settings, which by then may be newer than
+// the message: so it is taken back. Only a server that starts in the moment between the look at
+// its presence and this reset can have taken it all the same.
+void CInterProcessComm::TakeBackMessage()
+{
+    ResetEvent(m_readyEvent.get());
+}
+
+// Without "_Sync": only when no other sender holds it, and only when the server is absent. A
+// sender that holds it takes the message back itself when its wait finds the server gone.
+void CInterProcessComm::TakeBackUntakenMessage()
+{
+    if (!m_readyEvent || !m_syncMutex || (GetState() & kServerPresent) != 0 ||
+        WaitForSingleObject(m_readyEvent.get(), 0) != WAIT_OBJECT_0)
+        return;
+    const DWORD taken = WaitForSingleObject(m_syncMutex.get(), 0);
+    if (taken != WAIT_OBJECT_0 && taken != WAIT_ABANDONED)
+        return;
+    TakeBackMessage();
+    ReleaseMutex(m_syncMutex.get());
 }
 
 // Creating the event and closing it at once tells whether it existed, and leaves nothing behind.

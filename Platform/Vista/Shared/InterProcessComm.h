@@ -82,6 +82,9 @@ protected:
     bool OpenSide(const char* channelName, bool exclusive, uint32_t serverFlag);
 
 private:
+    void NoticeUnanswered();
+    void TakeBackMessage();
+    void TakeBackUntakenMessage();
     bool Probe(const char* name);
     bool ExclusiveEventExists() const;
 };

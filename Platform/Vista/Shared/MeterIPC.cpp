@@ -27,6 +27,11 @@ bool CMeterIPC::Open()
         }
     }
     if (m_mapping && !m_view) {
+        // A block smaller than 72 bytes, made by someone else: Windows refuses a view larger than
+        // the section. Wine makes every section whole pages when it creates it, so there the view
+        // maps and the slots past the section read the rest of that page; neither the view's
+        // region nor the section's size (NtQuerySection answers whole pages too) could tell such a
+        // block apart there.
         m_view.reset(MapViewOfFile(m_mapping.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, kBlockSize));
         if (m_view && created)
             std::memset(m_view.get(), 0, kBlockSize);

@@ -169,13 +169,16 @@ CMyAPO::CMyAPO(uint32_t kind) : m_kind(kind), m_watch(std::make_shared<WatchStat
 
 CMyAPO::~CMyAPO()
 {
+    // The notification window's messages use the client's members: none may be under way on the
+    // window's thread while they go.
+    Detach();
     Stop();
     m_defaultPresets.Clear();
     ClearPresetCache();
     m_general.Close();
     m_live.Close();
     m_channel.Close();
-    // The hidden window, if it is still there, and its class go with the window base.
+    // The hidden window's class goes with the window base.
 }
 
 bool CMyAPO::Initialize(const char* name, uint32_t flags, const char* customChannelName)

@@ -1,6 +1,7 @@
 #include "MyAPOList.h"
 
 #include "EndpointKinds.h"
+#include "HResultError.h"
 #include "RegistryUtils.h"
 
 #include <windows.h>
@@ -47,7 +48,7 @@ void CMyAPOList::Add(const char* clsid, bool save)
     if (!known) {
         auto apo = std::make_unique<ApoInfo>(id);
         if (apo->IsRegistered())
-            m_apos.push_back(std::move(apo));
+            AppendToList(m_apos, std::move(apo));
     }
     if (save)
         Save();
@@ -56,8 +57,7 @@ void CMyAPOList::Add(const char* clsid, bool save)
 void CMyAPOList::Save() const
 {
     std::vector<std::string> clsids;
-    clsids.reserve(m_apos.size());
     for (const auto& apo : m_apos)
-        clsids.push_back(apo->GetClsid());
+        AppendToList(clsids, apo->GetClsid());
     WriteApoGuidList(FindEndpointKind(m_kind).apoListValue, clsids);
 }

@@ -43,9 +43,9 @@ CMyEndpoint::CMyEndpoint(std::string keyPath, std::string description, std::stri
       m_adapterName(std::move(adapterName)),
       m_deviceId(std::move(deviceId)),
       m_kind(kind),
-      m_sysFxEnabled(sysFxEnabled),
+      m_sysFxEnabled(sysFxEnabled ? TRUE : FALSE),
       m_deviceState(deviceState),
-      m_isDefault(isDefault)
+      m_isDefault(isDefault ? TRUE : FALSE)
 {
 }
 
@@ -53,9 +53,9 @@ CMyEndpoint::CMyEndpoint(uint32_t kind, const char* endpointGuid)
     : m_keyPath(std::string(FindEndpointKind(kind).branch) + "\\" + (endpointGuid != nullptr ? endpointGuid : "")),
       m_endpointGuid(endpointGuid != nullptr ? endpointGuid : ""),
       m_kind(kind),
-      m_sysFxEnabled(true),
+      m_sysFxEnabled(TRUE),
       m_deviceState(0),
-      m_isDefault(false)
+      m_isDefault(FALSE)
 {
     Refresh();
 }
@@ -65,7 +65,7 @@ CMyEndpoint::~CMyEndpoint() = default;
 void CMyEndpoint::Refresh()
 {
     m_deviceState = ReadEndpointDeviceState(m_keyPath);
-    m_sysFxEnabled = ReadEndpointSysFxEnabled(m_keyPath);
+    m_sysFxEnabled = ReadEndpointSysFxEnabled(m_keyPath) ? TRUE : FALSE;
 }
 
 // The endpoint keys belong to the system; whether taking them over works or not, the write that
@@ -91,6 +91,6 @@ bool CMyEndpoint::EnableSysFx()
     TakeControl();
     if (!WriteSysFxDisableValue(FxPropertiesPath().c_str(), 0))
         return false;
-    m_sysFxEnabled = true;
+    m_sysFxEnabled = TRUE;
     return true;
 }

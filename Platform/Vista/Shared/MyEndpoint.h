@@ -5,6 +5,8 @@
 
 #include "ApoInfo.h"
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 
@@ -28,8 +30,8 @@ public:
     std::string GetEndpointGuid() const { return m_endpointGuid; }
     std::string GetDescription() const { return m_description; }
     std::string GetDeviceId() const { return m_deviceId; }
-    bool IsSysFxEnabled() const { return m_sysFxEnabled; }
-    bool IsDefault() const { return m_isDefault; }
+    bool IsSysFxEnabled() const { return m_sysFxEnabled != FALSE; }
+    bool IsDefault() const { return m_isDefault != FALSE; }
     bool IsActive() const { return (m_deviceState & 0xFFFF) == 1; }
 
     // Read-outs of the remaining fields.
@@ -49,9 +51,9 @@ private:
     std::string m_adapterName;
     std::string m_deviceId;  // empty when the device enumerator knows no endpoint of the GUID
     uint32_t m_kind;
-    bool m_sysFxEnabled;
+    BOOL m_sysFxEnabled;
     uint32_t m_deviceState;
-    bool m_isDefault;
+    BOOL m_isDefault;
 };
 
 // The endpoint's "DeviceState" and whether its "FxProperties" key leaves system effects enabled,

@@ -4,6 +4,7 @@
 #include "EndpointDevice.h"
 #include "EndpointKinds.h"
 #include "EndpointPropertyKeys.h"
+#include "HResultError.h"
 #include "RegistryUtils.h"
 #include "WideText.h"
 
@@ -80,7 +81,7 @@ void CMyEndpointList::Refresh()
         const std::string deviceId = LookupDeviceId(ToUpperText(guid));
         // Without a default endpoint no record is the default one.
         const bool isDefault = !defaultId.empty() && _stricmp(deviceId.c_str(), defaultId.c_str()) == 0;
-        m_endpoints.push_back(std::make_unique<CMyEndpoint>(
+        AppendToList(m_endpoints, std::make_unique<CMyEndpoint>(
             path, ReadRegString(HKEY_LOCAL_MACHINE, properties.c_str(), kDescriptionValue),
             ReadRegString(HKEY_LOCAL_MACHINE, properties.c_str(), kAdapterNameValue), clsid.c_str(), m_kind,
             ReadEndpointSysFxEnabled(path), ReadEndpointDeviceState(path), deviceId, isDefault));
@@ -108,9 +109,9 @@ bool CMyEndpointList::InstallApo(const char* match, const char* clsid, bool enab
         if (enableSysFx)
             endpoint->EnableSysFx();
         if (guids != nullptr)
-            guids->push_back(endpoint->GetEndpointGuid());
+            AppendToList(*guids, endpoint->GetEndpointGuid());
         if (previousClsids != nullptr)
-            previousClsids->push_back(previous);
+            AppendToList(*previousClsids, previous);
     }
     return matched && !failed;
 }
@@ -127,7 +128,9 @@ size_t CMyEndpointList::GetCount() const
 
 CMyEndpoint* CMyEndpointList::GetAt(size_t index) const
 {
-    return m_endpoints.at(index).get();
+    if (index >= m_endpoints.size())
+        throw CHResultError(E_INVALIDARG);
+    return m_endpoints[index].get();
 }
 
 std::string CMyEndpointList::LookupDeviceId(const std::string& upperGuid) const

@@ -29,7 +29,7 @@ public:
 
     void RemoveAll();
     size_t GetCount() const;
-    // An index outside the list raises std::out_of_range.
+    // An index outside the list raises CHResultError (E_INVALIDARG).
     CMyEndpoint* GetAt(size_t index) const;
     std::string LookupDeviceId(const std::string& upperGuid) const;
     CMyEndpoint* FindByClsid(const char* clsid) const;

@@ -1,6 +1,7 @@
 // Text values, the system-effects switch, the list of known effect classes and key listings.
 #include "RegistryUtils.h"
 
+#include "HResultError.h"
 #include "Handles.h"
 
 #include <shlwapi.h>
@@ -67,7 +68,7 @@ bool EnumNames(std::vector<std::string>& names, HKEY key, Enumerate enumerate)
             continue;
         if (status != ERROR_SUCCESS)
             break;
-        names.emplace_back(name, length);
+        AppendToList(names, name, length);
     }
     return true;
 }
@@ -158,7 +159,7 @@ LONG ReadApoGuidList(const char* name, std::vector<std::string>& list)
     // The extra zero byte at the end stops the walk within the buffer.
     for (size_t at = 0; at < kTextValueCapacity && buffer[at] != '\0';) {
         const size_t length = std::strlen(buffer + at);
-        list.emplace_back(buffer + at, length);
+        AppendToList(list, buffer + at, length);
         at += length + 1;
     }
     return 0;
