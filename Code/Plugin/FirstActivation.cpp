@@ -3,9 +3,11 @@
 // runs on the thread that owns the plug-in window.
 #include "OxilAudioMorvaneAlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "DebugTrace.h"
 #include "LocalizedStrings.h"
 #include "ModeMapping.h"
 #include "StandardGUI.h"
@@ -61,6 +63,15 @@ constexpr LabelString kLocalisedLabels[] = {
     {PARAM_LABEL_SOUNDMODE_CINEMA, 801}, {PARAM_LABEL_SOUNDMODE_MUSIC, 800},   {PARAM_LABEL_SOUNDMODE_GAMES, 802},
     {PARAM_SHOW_ON_HEADPHONES_PLUGGED, 817}, {PARAM_LABEL_COPYRIGHT, 804},    {PARAM_RESET, 803},
 };
+
+// Preset names are kept by (sound mode << 16) | output mode.
+constexpr int kLargestNamedMode = 0xFFFF;
+constexpr uint32_t PresetNameKey(int outputMode, int soundMode)
+{
+    return (static_cast<uint32_t>(soundMode) << 16) | static_cast<uint32_t>(outputMode);
+}
+constexpr char kTraceSource[] = "Code\\Plugin\\OxilAudioMorvaneAlg";
+constexpr int kRefusalTraceLevel = 1;
 
 // Whether the byte lies in memory that can be read, and how many bytes from it do.
 size_t ReadableBytesAt(const char* at)
@@ -285,6 +296,10 @@ void COxilAudioMorvaneAlg::DoIdle(short visible)
     }
     if (m_volumeChangePending.exchange(false))
         OnVolumeChanged(nullptr);
+    // Live values that the running effect missed (a switch among them, bypassed meanwhile) go to
+    // it again once its channel answers.
+    if (m_effectClient != nullptr)
+        VorlaFX_ResyncLiveSettings(m_effectClient);
 
     cALGORITHM::DoIdle(visible);
 
@@ -316,6 +331,42 @@ void COxilAudioMorvaneAlg::OnStatusTimer()
     m_statusPolling = 0;
 }
 
+// A pair that the effect names no preset for (a value spoilt in the registry) would make every
+// switch from it fail: it counts as the first pair the effect names on that output, else on any,
+// until a switch writes a good one.
+bool COxilAudioMorvaneAlg::GetActivePair(int* outputMode, int* soundMode)
+{
+    int output = -1, sound = -1;
+    if (!VorlaFX_Preset_GetActive(m_effectClient, &output, &sound))
+        return false;
+    const auto named = [this](int o, int s) {
+        if (o < 0 || o > kLargestNamedMode || s < 0 || s > kLargestNamedMode)
+            return false;
+        const auto found = m_presetNames.find(PresetNameKey(o, s));
+        return found != m_presetNames.end() && !found->second.empty();
+    };
+    if (!named(output, sound)) {
+        int takenOutput = output;
+        if (!named(output, 0)) {
+            const auto first = std::find_if(m_presetNames.begin(), m_presetNames.end(),
+                                            [](const auto& entry) { return !entry.second.empty(); });
+            takenOutput = first != m_presetNames.end() ? static_cast<int>(first->first & kLargestNamedMode) : output;
+        }
+        if (named(takenOutput, 0)) {
+            DebugTrace(kTraceSource, __LINE__, kRefusalTraceLevel, nullptr,
+                       "The effect names no preset for the active modes %d,%d; %d,0 is taken", output, sound,
+                       takenOutput);
+            output = takenOutput;
+            sound = 0;
+        }
+    }
+    if (outputMode != nullptr)
+        *outputMode = output;
+    if (soundMode != nullptr)
+        *soundMode = sound;
+    return true;
+}
+
 void COxilAudioMorvaneAlg::UpdateEnableState()
 {
     if (m_launcher)
@@ -325,7 +376,7 @@ void COxilAudioMorvaneAlg::UpdateEnableState()
 
     int outputMode = 0, soundMode = 0;
     std::string statusText;
-    if (m_effectClient != nullptr && VorlaFX_Preset_GetActive(m_effectClient, &outputMode, &soundMode)) {
+    if (m_effectClient != nullptr && GetActivePair(&outputMode, &soundMode)) {
         const std::string& name =
             m_presetNames[(static_cast<uint32_t>(soundMode) << 16) | (static_cast<uint32_t>(outputMode) & 0xFFFF)];
         if (!name.empty())

@@ -180,15 +180,18 @@ long VP_SetWindow(PluginInstance* instance)
     return 0;
 }
 
+// A null rectangle or point is ignored, as the other entry points ignore null out-pointers.
 long VP_InitHatch(PluginInstance* instance, const VURect<short>* rect)
 {
-    Gui(instance).InitHatch(*rect);
+    if (rect != nullptr)
+        Gui(instance).InitHatch(*rect);
     return 0;
 }
 
 long VP_MoveHatch(PluginInstance* instance, const VCPoint<short>* where)
 {
-    Gui(instance).MoveHatch(*where);
+    if (where != nullptr)
+        Gui(instance).MoveHatch(*where);
     return 0;
 }
 
@@ -197,7 +200,8 @@ long VP_SetRefresh(PluginInstance* instance, const VURect<short>* rect)
     const CGraphicManagerAbs* gm = Gui(instance).GetGM();
     if (gm == nullptr || !gm->IsInitialized())
         return kGraphicManagerNotReady;
-    static_cast<CDrawable&>(Gui(instance)).SetRefresh(*rect);
+    if (rect != nullptr)
+        static_cast<CDrawable&>(Gui(instance)).SetRefresh(*rect);
     return 0;
 }
 

@@ -171,7 +171,7 @@ void COxilAudioMorvaneAlg::PushParamToEffect(unsigned long param)
     switch (param) {
     case PARAM_SOUND_MODE: {
         const int32_t target = SoundModeToPresetIndex(static_cast<int32_t>(std::trunc(value)));
-        const bool active = VorlaFX_Preset_GetActive(m_effectClient, &outputMode, &soundMode) != 0;
+        const bool active = GetActivePair(&outputMode, &soundMode);
         const PresetCount* counted = active ? FindPresetCount(outputMode) : nullptr;
         if (counted != nullptr && soundMode != target && target >= 0 && target < counted->count)
             resync = SwitchToPresetPair(outputMode, target);
@@ -213,7 +213,7 @@ void COxilAudioMorvaneAlg::PushParamToEffect(unsigned long param)
     case PARAM_OUTPUT_MODE_SIZE_SMALL:
     case PARAM_OUTPUT_MODE_SIZE_MEDIUM:
     case PARAM_OUTPUT_MODE_SIZE_LARGE: {
-        if (VorlaFX_Preset_GetActive(m_effectClient, &outputMode, &soundMode)) {
+        if (GetActivePair(&outputMode, &soundMode)) {
             const int32_t kind = IsExternalSpeakersMode(outputMode) ? 1 : 0;
             const int32_t target =
                 OutputModeFromSize(static_cast<int32_t>(param - PARAM_OUTPUT_MODE_SIZE_SMALL), kind);
@@ -359,9 +359,25 @@ void COxilAudioMorvaneAlg::UpdateBypassParamsFromPresetType()
     TypeState state;
     ReadPresetTypeState(state, -1, -1);
     SetParamValue(PARAM_MASTERBP, state[OXAP_BYPASS_ALL] == 1.0 ? 0.0 : 1.0);
-    SetParamValue(PARAM_OXIL_VOLUME_BYPASS, state[OXAP_IVOLUME_ACTIVE]);
-    SetParamValue(PARAM_LEVELLER_ACTIVE, state[OXAP_LEVELER_ACTIVE]);
+    if (AcceptsEffectValue(PARAM_OXIL_VOLUME_BYPASS, state[OXAP_IVOLUME_ACTIVE]))
+        SetParamValue(PARAM_OXIL_VOLUME_BYPASS, state[OXAP_IVOLUME_ACTIVE]);
+    if (AcceptsEffectValue(PARAM_LEVELLER_ACTIVE, state[OXAP_LEVELER_ACTIVE]))
+        SetParamValue(PARAM_LEVELLER_ACTIVE, state[OXAP_LEVELER_ACTIVE]);
     SetParamValue(PARAM_LEVELLER_MODE, IsZero(state[OXAP_IVOLUME_LEVELER_SELECT]) ? 1.0 : 0.0);
+}
+
+// A value of the effect's keys becomes a parameter's value only when it lies within the
+// parameter's range: anything else (not a number, infinite, far out) would make a saved state
+// that cannot be loaded again. The parameter keeps its value.
+bool COxilAudioMorvaneAlg::AcceptsEffectValue(unsigned long param, double value)
+{
+    const sCONTROL_PARAM* p = Param(param);
+    if (p != nullptr && p->ValidateRealWorld(value))
+        return true;
+    DebugTrace(kTraceSource, __LINE__, kRefusalTraceLevel, nullptr,
+               "The effect's value %g for parameter %lu lies outside its range; the parameter keeps its value", value,
+               param);
+    return false;
 }
 
 void COxilAudioMorvaneAlg::PullAllParamsFromEffect(int mode)
@@ -386,6 +402,8 @@ void COxilAudioMorvaneAlg::PullParamFromEffect(int32_t effectId, unsigned long p
         return;
     if (param == PARAM_CENTER_GAIN_C_2)
         value -= 50.0;
+    if (!AcceptsEffectValue(param, value))
+        return;
     if (p->m_realWorld[m_activeSetup] != value) {
         p->m_realWorld[m_activeSetup] = value;
         p->UpdateStateFromRealWorld(m_activeSetup);

@@ -12,6 +12,7 @@
 #include "Control.h"
 #include "ControlPanel.h"
 #include "CustomHitTest.h"
+#include "DebugTrace.h"
 #include "Handles.h"
 #include "HyperlinkToggle.h"
 #include "MyGUI.h"
@@ -30,6 +31,10 @@ const char kHyperlinkToggleClass[] = "HyperlinkToggle";
 const char kTooltipSliderClass[] = "TooltipSlider";
 
 constexpr uint32_t kSystemEffectOem = 4;
+// The window's pages: 0 and 1.
+constexpr DWORD kLastPage = 1;
+constexpr char kTraceSource[] = "Code\\Plugin\\OxilAudioMorvaneAlg";
+constexpr int kRefusalTraceLevel = 1;
 constexpr int32_t kSystemEffectBands = 10;
 constexpr int32_t kOtherBands = 5;
 
@@ -128,9 +133,15 @@ void COxilAudioMorvaneAlg::ReadSettings()
         pageRead = ReadActivePageFromKey(query, &page);
     CRegistryEx settings{CRegistryEx::PluginSettings()};
     if (pageRead) {
+        // A page that the window does not have keeps the default; the next page switch, or the
+        // page written back at the end, puts a good value into the registry.
         DWORD again = 0;
-        if (settings.ReadActivePage(&again))
+        if (settings.ReadActivePage(&again) && again <= kLastPage)
             m_activePage = again;
+        else if (again > kLastPage)
+            DebugTrace(kTraceSource, __LINE__, kRefusalTraceLevel, nullptr,
+                       "\"ActivePage\" %lu is no page of the window; page %u is shown",
+                       static_cast<unsigned long>(again), m_activePage);
     } else {
         settings.WriteActivePage(m_activePage);
     }

@@ -153,8 +153,8 @@ public:
     void DisposeSelf() override;                                                            // 36
     void AdjustProcessCodeDescsSelf() override;                                             // 37
     CPresetsManager* GetPresetsManager() override;                                          // 43
-    // While visible: restarts a stopped status timer, takes over a volume change, redraws what
-    // changed and carries out a pending window command.
+    // While visible: restarts a stopped status timer, takes over a volume change, lets the client
+    // send the effect what it missed, redraws what changed and carries out a pending window command.
     void DoIdle(short visible) override;                                                    // 57
     CStandardGUI_X* CreateGUI(VTResContainerType* container) override;                     // 58
     // The control classes of the GUI description that the framework does not know:
@@ -321,10 +321,15 @@ private:
     void SetParamDisabled(unsigned long param, bool disabled);
     void MarkParamChanged(unsigned long param);
     void RefreshBandCurves();
+    // VorlaFX_Preset_GetActive, with a pair that the effect names no preset for taken as one it
+    // names (traced); false when the client cannot answer.
+    bool GetActivePair(int* outputMode, int* soundMode);
     // Mirroring's steps.
     bool SwitchToPresetPair(int outputMode, int soundMode);
     void ApplyMasterBypass(double value);
     void ApplyTypeSwitch(int32_t effectId, double value);
+    // Whether a value read from the effect lies within the parameter's range; traced when not.
+    bool AcceptsEffectValue(unsigned long param, double value);
     void OpenSupportPage();
     bool IsMetersOnlyVariant() const { return GuiVariantHasFlag(m_guiVariant, kGuiVariantMetersOnly); }
 

@@ -207,6 +207,46 @@ TEST_F(ClientInitTest, ActiveModesAreReadFromTheEndpointKey)
     EXPECT_EQ(0, first->ActiveOutputMode()) << "the other endpoint's modes";
 }
 
+// A value that holds no mode is taken as mode 0; a missing one leaves the mode as it was.
+TEST_F(ClientInitTest, ActiveModesThatAreNoModeFallBackToZero)
+{
+    const auto client = Client(m_device);
+    ASSERT_TRUE(WriteDwordValue(kGeneralKey, "ActiveOutputMode", 3));
+    ASSERT_TRUE(WriteDwordValue(kGeneralKey, "ActiveSoundMode", 2));
+    int output = -1, sound = -1;
+    ASSERT_TRUE(client->Preset_GetActive(&output, &sound));
+    ASSERT_EQ(3, output);
+    struct Case
+    {
+        const char* what;
+        DWORD type;
+        std::string bytes;
+        int32_t mode;
+    };
+    const auto dword = [](int32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); };
+    const Case cases[] = {
+        {"none", REG_DWORD, dword(-2), -2},
+        {"a mode", REG_DWORD, dword(5), 5},
+        {"a negative number", REG_DWORD, dword(-5), 0},
+        {"text", REG_SZ, std::string("1", 2), 0},
+        {"a binary value", REG_BINARY, dword(5), 0},
+        {"two bytes", REG_DWORD, std::string("\5\0", 2), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"ActiveOutputMode", "ActiveSoundMode"})
+            ASSERT_TRUE(WriteValue(kGeneralKey, name, c.type, c.bytes.data(), static_cast<DWORD>(c.bytes.size())));
+        ASSERT_TRUE(client->Preset_GetActive(&output, &sound));
+        EXPECT_EQ(c.mode, output);
+        EXPECT_EQ(c.mode, sound);
+    }
+    ASSERT_TRUE(WriteDwordValue(kGeneralKey, "ActiveOutputMode", 4));
+    ASSERT_TRUE(client->Preset_GetActive(&output, &sound));
+    RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kGeneralKey, "ActiveOutputMode");
+    ASSERT_TRUE(client->Preset_GetActive(&output, &sound));
+    EXPECT_EQ(4, output) << "missing: as it was";
+}
+
 TEST(EndpointKeyPaths, ByKindAndNumber)
 {
     struct Case

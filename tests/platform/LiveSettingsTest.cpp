@@ -1,9 +1,11 @@
 // Live writes of the client with the system effect's stand-in as a real second process: what goes
 // into the endpoint key, what goes over the channel, and which change event is set.
 #include <windows.h>
+#include <sddl.h>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -271,6 +273,85 @@ TEST_F(ClientTest, ConnectionIsActiveOnlyWhileTheEffectServesAnOpenChannel)
     EXPECT_TRUE(client->IsConnectionActive());
     EXPECT_EQ(0, peer.Stop());
     EXPECT_FALSE(client->IsConnectionActive());
+}
+
+// A write goes unanswered while no effect runs. The first call that finds an effect on the
+// channel (its wait since the last failure over) sends it the chunk it missed and every live value,
+// the bypass switch last.
+TEST_F(ClientTest, WritesTheEffectMissedReachItOnceItsChannelAnswersTheBypassLast)
+{
+    ASSERT_TRUE(WriteValue(kGeneralKey, "Param1", REG_BINARY, "\0\0\0\0\0\0\0\0", 8));  // 0.0
+    const uint32_t ids[] = {20};
+    const double values[] = {0.5};
+    struct Case
+    {
+        const char* what;
+        std::function<bool(CMyAPO&)> write;
+        Lines sent;
+    };
+    const Case cases[] = {
+        {"a value", [](CMyAPO& c) { return c.SetParameter(20, 0.5); }, {"type=3 count=2 20=0.5 1=0"}},
+        {"a list", [&](CMyAPO& c) { return c.SetParametersArray(ids, values, 1); }, {"type=3 count=2 20=0.5 1=0"}},
+        {"a chunk", [](CMyAPO& c) { return c.SetChunk(2, "abc", 3); },
+         {"type=5 id=2 size=3", "type=3 count=2 20=0.5 1=0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto client = Client(m_device);
+        EXPECT_TRUE(client->ResyncLiveSettings()) << "nothing missed yet";
+        EXPECT_FALSE(c.write(*client));
+        EXPECT_FALSE(client->ResyncLiveSettings()) << "no effect to send to";
+        ASSERT_TRUE(WriteValue(kGeneralKey, "Param20", REG_BINARY, &values[0], 8));
+
+        CPeerProcess peer;
+        ASSERT_TRUE(peer.Start("VAOXAPO"));
+        bool inStep = false;
+        for (const DWORD start = GetTickCount(); !inStep && GetTickCount() - start < 20000; Sleep(20))
+            inStep = VorlaFX_ResyncLiveSettings(client.get()) != 0;
+        EXPECT_TRUE(inStep);
+        EXPECT_TRUE(client->ResyncLiveSettings()) << "nothing more to send";
+        EXPECT_EQ(0, peer.Stop());
+        EXPECT_EQ(c.sent, peer.LogLines());
+    }
+}
+
+// A write that the key refuses is reported, though the effect took the value. A key that was
+// deleted is made again first.
+TEST_F(ClientTest, AValueTheEndpointKeyDoesNotStoreIsReported)
+{
+    const auto client = Client(m_device);
+    CPeerProcess peer;
+    ASSERT_TRUE(peer.Start("VAOXAPO"));
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kCompanyKey);
+    EXPECT_TRUE(client->SetParameter(20, 0.5)) << "stored in the key made again";
+    double stored = 0;
+    ASSERT_TRUE(ReadParamValue(kGeneralKey, 20, stored));
+    EXPECT_EQ(0.5, stored);
+
+    // Deleted again and made anew by someone who lets nobody set its values.
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kCompanyKey);
+    ResetEffectKeys();
+    UniqueKey general;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGeneralKey, 0, WRITE_DAC, general.put()));
+    auto setDacl = [&](const char* sddl) {
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &descriptor, nullptr));
+        EXPECT_EQ(ERROR_SUCCESS, RegSetKeySecurity(general.get(), DACL_SECURITY_INFORMATION, descriptor));
+        LocalFree(descriptor);
+    };
+    setDacl("D:(D;;0x2;;;WD)(A;;KA;;;WD)");
+    const uint32_t ids[] = {21};
+    const double values[] = {0.25};
+    EXPECT_FALSE(client->SetParameter(20, 0.75));
+    EXPECT_FALSE(client->SetParametersArray(ids, values, 1));
+    EXPECT_FALSE(client->SetChunk(3, "abc", 3));
+    setDacl("D:(A;;KA;;;WD)");  // for the clean-up
+    for (const char* name : {"Param20", "Param21", "Chunk3"})
+        EXPECT_FALSE(ValueExists(kGeneralKey, name)) << name;
+    EXPECT_EQ(0, peer.Stop());
+    EXPECT_EQ((Lines{"type=1 id=20 value=0.5", "type=1 id=20 value=0.75", "type=3 count=1 21=0.25",
+                     "type=5 id=3 size=3"}),
+              peer.LogLines());
 }
 
 TEST_F(ClientTest, ChangeEventsAreNamedByKindAndCarryTheSharedDescriptor)

@@ -174,6 +174,37 @@ TEST_F(RegistryPresetTest, OpenAgainAndCloseForgetTheDefaultPreset)
     }
 }
 
+// Someone deletes the key while it is open: the next call opens it again, and makes it again only
+// where it was made before; the default preset stays.
+TEST_F(RegistryPresetTest, AKeyDeletedWhileOpenIsOpenedAgainOnce)
+{
+    COxilAudioPreset base;
+    base.SetParamValue(7, 0.5);
+    for (bool create : {true, false}) {
+        SCOPED_TRACE(create ? "opened with create" : "opened only");
+        COxilAudioRegistryPreset made;
+        ASSERT_TRUE(made.Open(kModeKey, true));
+        COxilAudioRegistryPreset preset;
+        ASSERT_TRUE(preset.Open(kModeKey, create));
+        preset.SetDefaultPreset(&base);
+        ASSERT_EQ(ERROR_SUCCESS, RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Vorla Audio"));
+
+        EXPECT_EQ(create, preset.SetParam(3, 1.0));
+        EXPECT_EQ(create, KeyExists(kModeKey));
+        double value = 0;
+        EXPECT_EQ(create, preset.GetParam(3, value));
+        EXPECT_TRUE(preset.GetParam(7, value)) << "the default preset still answers";
+        EXPECT_EQ(0.5, value);
+        if (!create) {
+            // Made again by someone else: found on the next call.
+            ASSERT_TRUE(made.Open(kModeKey, true));
+            EXPECT_TRUE(preset.SetParam(3, 2.0));
+            EXPECT_TRUE(made.GetParam(3, value));
+            EXPECT_EQ(2.0, value);
+        }
+    }
+}
+
 TEST_F(RegistryPresetTest, ClearEmptiesTheKeyAndKeepsIt)
 {
     COxilAudioRegistryPreset preset;

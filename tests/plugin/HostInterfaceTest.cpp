@@ -159,6 +159,11 @@ TEST_F(HostInterface, TheCallingOrderLinksGuiAndAlgorithmAndIdleMarksTheRecord)
     EXPECT_EQ(0, plugin.VP_MoveHatch(&record, &moved));
     EXPECT_EQ(30, Gui().m_hatchRect.left);
     EXPECT_EQ(50, Gui().m_hatchRect.bottom);
+    // No rectangle or point: nothing changes, as with a null out-pointer.
+    EXPECT_EQ(0, plugin.VP_InitHatch(&record, nullptr));
+    EXPECT_EQ(0, plugin.VP_MoveHatch(&record, nullptr));
+    EXPECT_EQ(30, Gui().m_hatchRect.left);
+    EXPECT_EQ(50, Gui().m_hatchRect.bottom);
 
     EXPECT_EQ(0, plugin.VP_DoIdle(&record));
     EXPECT_EQ(1, record.m_idleHasRun);
@@ -407,8 +412,11 @@ TEST_F(HostInterface, RefreshWaitsForTheDrawingContextAndTranslationFillsTheWhol
     ASSERT_EQ(0, plugin.VP_InitGUI(&record));
     const VURect<short> area(0, 0, 10, 10);
     EXPECT_EQ(-3500, plugin.VP_SetRefresh(&record, &area));
+    EXPECT_EQ(-3500, plugin.VP_SetRefresh(&record, nullptr));
     EXPECT_FALSE(Gui().NeedRefresh());
     ASSERT_EQ(0, plugin.VP_SetWindow(&record));
+    // No rectangle: answered as a null out-pointer is, nothing read.
+    EXPECT_EQ(0, plugin.VP_SetRefresh(&record, nullptr));
     EXPECT_EQ(0, plugin.VP_SetRefresh(&record, &area));
     EXPECT_TRUE(Gui().NeedRefresh());
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -56,6 +57,13 @@ public:
     static constexpr uint32_t kMaxSentChunk = 4080;
     static constexpr uint32_t kMaxListEntriesPerMessage = 255;
     static constexpr uint32_t kBypassParameter = 1;
+    // The effect's parameter identifiers that the live settings put into force: render, then capture.
+    struct IdentifierRange
+    {
+        uint32_t first;
+        uint32_t last;
+    };
+    static constexpr IdentifierRange kLiveIdentifierRanges[] = {{0, 434}, {1000, 1254}};
 
     explicit CMyAPO(uint32_t kind);
     ~CMyAPO() override;
@@ -76,6 +84,10 @@ public:
     bool GetProperty(uint32_t id, void* bytes, uint32_t capacity, uint32_t* size) override;
     bool SetBypassMode(bool on) override;
     bool Preset_RegisterChangeNotification(VorlaFXPresetCallback callback, void* context) override;
+    // A live write that the effect did not take leaves it out of step with the live settings. The
+    // first call after a wait (1 s, doubled after each try that fails, at most 8 s) that finds the
+    // channel connected sends the chunks it missed and every live value, identifier 1 last.
+    bool ResyncLiveSettings() override;
 
     // Output and sound modes and mode presets. A negative mode means the active one; in
     // Preset_SetActive -1 asks for the active output and the sound mode last chosen on it, and -2
@@ -117,6 +129,9 @@ public:
     HWND WatchedWindow() const { return m_watch->window.load(); }
     // "ActiveOutputMode" and "ActiveSoundMode" of the endpoint key; a missing value leaves its mode.
     void ReadActiveModes();
+    // One of the two: a REG_DWORD of -2 or 0 and above, else mode 0; a missing value leaves the
+    // mode as it is.
+    void ReadActiveMode(const char* name, int32_t& mode);
     void ClearPresetCache();
     // The mode preset of a pair from the cache, else opened (created with create) with the pair's
     // base preset as its default; none for negative modes and kinds without mode keys.
@@ -172,6 +187,8 @@ private:
     static uint64_t ModePresetKey(int outputMode, int soundMode);
     // False while another client uses the channel exclusively.
     bool MayWriteLive();
+    // A live write that did not reach the effect: the settings are sent again later.
+    void NoteUndelivered();
     bool EnsureNotificationWindow();
     UniqueHandle StartWatcher(const UniqueHandle& event, LPTHREAD_START_ROUTINE procedure);
     // Runs on a watcher thread of its own.
@@ -214,6 +231,10 @@ private:
     UniqueHandle m_parameterThread;
     VorlaFXParameterCallback m_parameterCallback = nullptr;
     void* m_parameterContext = nullptr;
+    bool m_outOfStep = false;    // the effect may hold other values than the live settings
+    DWORD m_resyncDue = 0;       // GetTickCount from which the settings may be sent again
+    DWORD m_resyncWaitMs = 0;
+    std::set<uint32_t> m_unsentChunks;
     // Key: the output mode above the sound mode, whole, so that no two pairs share a mode key.
     std::unordered_map<uint64_t, std::unique_ptr<COxilAudioRegistryPreset>> m_modePresets;
 };

@@ -7,8 +7,18 @@
 #include <vector>
 
 #include "ChannelMessages.h"
+#include "DebugTrace.h"
 
 namespace {
+
+constexpr char kTraceSource[] = "MyAPOLive";
+constexpr int kFailureTraceLevel = 1;
+constexpr int kResyncTraceLevel = 2;
+constexpr int kResyncResultTraceLevel = 4;
+// After a live write that the effect did not take, the live settings go to it again no sooner than
+// this: a slow effect's late answer has come by then. Each try that fails doubles the wait.
+constexpr DWORD kFirstResyncWaitMs = 1000;
+constexpr DWORD kLongestResyncWaitMs = 8000;
 
 struct PropertyName
 {
@@ -19,6 +29,26 @@ struct PropertyName
 bool SendMessageBytes(CInterProcessComm& channel, const std::vector<uint8_t>& message)
 {
     return !message.empty() && channel.Send(message.data(), static_cast<DWORD>(message.size()));
+}
+
+// As type-3 messages of at most 255 entries, in order; an empty list goes out as one message
+// without entries. A message that the effect does not take ends the sending.
+bool SendParameterList(CInterProcessComm& channel, const std::vector<ChannelParameter>& entries)
+{
+    bool taken = true;
+    size_t first = 0;
+    do {
+        const size_t length = std::min<size_t>(CMyAPO::kMaxListEntriesPerMessage, entries.size() - first);
+        taken = SendMessageBytes(channel, EncodeParameterListMessage(entries.data() + first, length));
+        first += length;
+    } while (taken && first < entries.size());
+    return taken;
+}
+
+void TraceFailedWrite(const char* what, uint32_t id)
+{
+    DebugTrace(kTraceSource, __LINE__, kFailureTraceLevel, nullptr,
+               "%s%u could not be written to the endpoint key", what, id);
 }
 
 }  // namespace
@@ -43,10 +73,15 @@ bool CMyAPO::SendParameter(uint32_t id, double value)
     }
     if (!MayWriteLive())
         return false;
-    m_live.SetParam(id, value);
+    const bool stored = m_live.SetParam(id, value);
+    if (!stored)
+        TraceFailedWrite("Param", id);
     const bool sent = OpenChannel() && SendMessageBytes(m_channel, EncodeParameterMessage(id, value));
+    if (!sent)
+        NoteUndelivered();
     SignalEvent(m_parameterEvent);
-    return sent;
+    // Taken by the effect but not stored, the value would be lost when the effect starts again.
+    return stored && sent;
 }
 
 bool CMyAPO::GetParameter(uint32_t id, double* value)
@@ -96,32 +131,32 @@ bool CMyAPO::SendParameters(const uint32_t* ids, const double* values, uint32_t 
         return false;
     std::vector<ChannelParameter> entries;
     entries.reserve(count);
+    bool stored = true;
     for (uint32_t i = 0; i < count; ++i) {
         if (m_bypass != 0 && ids[i] == kBypassParameter) {
             m_savedBypass = values[i];
             entries.push_back({kBypassParameter, 1.0});
         } else {
-            m_live.SetParam(ids[i], values[i]);
+            if (!m_live.SetParam(ids[i], values[i])) {
+                TraceFailedWrite("Param", ids[i]);
+                stored = false;
+            }
             entries.push_back({ids[i], values[i]});
         }
     }
-    if (!OpenChannel())
+    if (!OpenChannel()) {
+        NoteUndelivered();
         return false;
-
-    // An empty list still goes out, as one message without entries.
-    bool taken = true;
-    size_t first = 0;
-    do {
-        const size_t length = std::min<size_t>(kMaxListEntriesPerMessage, entries.size() - first);
-        taken = SendMessageBytes(m_channel, EncodeParameterListMessage(entries.data() + first, length));
-        first += length;
-    } while (taken && first < entries.size());
+    }
+    const bool taken = SendParameterList(m_channel, entries);
+    if (!taken)
+        NoteUndelivered();
 
     if (notify) {
         SignalEvent(m_parameterEvent);
         SignalEvent(m_presetEvent);
     }
-    return taken;
+    return stored && taken;
 }
 
 bool CMyAPO::SetChunk(uint32_t id, const void* bytes, uint32_t size)
@@ -130,10 +165,19 @@ bool CMyAPO::SetChunk(uint32_t id, const void* bytes, uint32_t size)
         return false;
     if (!MayWriteLive())
         return false;
-    m_live.SetChunk(id, bytes, size);
-    if (!OpenChannel() || size > kMaxSentChunk)
+    const bool stored = m_live.SetChunk(id, bytes, size);
+    if (!stored)
+        TraceFailedWrite("Chunk", id);
+    const bool open = OpenChannel();
+    // A chunk larger than a message is never sent: the effect reads it from its key.
+    if (open && size > kMaxSentChunk)
         return false;
-    return SendMessageBytes(m_channel, EncodeChunkMessage(id, bytes, size));
+    const bool sent = open && SendMessageBytes(m_channel, EncodeChunkMessage(id, bytes, size));
+    if (!sent) {
+        m_unsentChunks.insert(id);
+        NoteUndelivered();
+    }
+    return stored && sent;
 }
 
 bool CMyAPO::GetChunk(uint32_t id, void* bytes, uint32_t* size)
@@ -199,5 +243,68 @@ bool CMyAPO::IsConnectionActive()
 
 bool CMyAPO::CreatePluginWindow(HWND, const RECT*, uint32_t, uintptr_t, uintptr_t)
 {
+    return false;
+}
+
+void CMyAPO::NoteUndelivered()
+{
+    if (!m_outOfStep)
+        m_resyncWaitMs = kFirstResyncWaitMs;
+    m_outOfStep = true;
+    // Writes that keep failing put the next try off until they stop.
+    m_resyncDue = GetTickCount() + m_resyncWaitMs;
+}
+
+bool CMyAPO::ResyncLiveSettings()
+{
+    if (!m_outOfStep)
+        return true;
+    if (static_cast<LONG>(GetTickCount() - m_resyncDue) < 0)
+        return false;
+    // No effect to send to, or another client uses the channel exclusively: later.
+    if (!MayWriteLive() || !m_channel.IsConnected()) {
+        m_resyncDue = GetTickCount() + m_resyncWaitMs;
+        return false;
+    }
+    DebugTrace(kTraceSource, __LINE__, kResyncTraceLevel, nullptr,
+               "The effect missed live values; sending it the live settings again");
+
+    bool taken = true;
+    for (auto chunk = m_unsentChunks.begin(); taken && chunk != m_unsentChunks.end();) {
+        std::vector<uint8_t> bytes(kMaxSentChunk);
+        uint32_t size = kMaxSentChunk;
+        // A chunk gone from the key, or grown beyond a message, is the effect's to read.
+        if (m_live.GetChunk(*chunk, bytes.data(), &size))
+            taken = SendMessageBytes(m_channel, EncodeChunkMessage(*chunk, bytes.data(), size));
+        if (taken)
+            chunk = m_unsentChunks.erase(chunk);
+    }
+
+    // Every live value, the bypass switch last, so that the effect leaves a bypass only with all
+    // the values of the preset it comes back to.
+    const CRegistryParamSnapshot live(m_live);
+    std::vector<ChannelParameter> entries;
+    double bypass = 0.0;
+    const bool hasBypass = GetLiveParameter(live, kBypassParameter, bypass);
+    for (const IdentifierRange& range : kLiveIdentifierRanges) {
+        for (uint32_t id = range.first; id <= range.last; ++id) {
+            double value = 0.0;
+            if (id != kBypassParameter && live.GetParam(id, value))
+                entries.push_back({id, value});
+        }
+    }
+    if (hasBypass)
+        entries.push_back({kBypassParameter, m_bypass != 0 ? 1.0 : bypass});
+    if (taken && !entries.empty())
+        taken = SendParameterList(m_channel, entries);
+
+    DebugTrace(kTraceSource, __LINE__, kResyncResultTraceLevel, nullptr, "%u live values sent again: %s",
+               static_cast<unsigned>(entries.size()), taken ? "taken" : "not taken");
+    if (taken) {
+        m_outOfStep = false;
+        return true;
+    }
+    m_resyncWaitMs = std::min(2 * m_resyncWaitMs, kLongestResyncWaitMs);
+    m_resyncDue = GetTickCount() + m_resyncWaitMs;
     return false;
 }

@@ -7,19 +7,16 @@
 #include <optional>
 #include <vector>
 
+#include "DebugTrace.h"
+
 namespace {
 
 // "Stored as the active mode": no mode is active.
 constexpr int kNoMode = -2;
 // Asks Preset_SetActive for the active output and for the sound mode last chosen on it.
 constexpr int kActiveMode = -1;
-// The effect's parameter identifiers that a preset puts into force: render, then capture.
-struct IdentifierRange
-{
-    uint32_t first;
-    uint32_t last;
-};
-constexpr IdentifierRange kLiveRanges[] = {{0, 434}, {1000, 1254}};
+constexpr char kTraceSource[] = "MyAPOModes";
+constexpr int kBadValueTraceLevel = 1;
 // Chunk 0 of a mode preset is copied to the live settings up to this size.
 constexpr uint32_t kLiveChunkCapacity = 2048;
 
@@ -49,11 +46,32 @@ bool AnySubPresetHolds(const COxilAudioPresetSet& set, int outputMode, int sound
 
 void CMyAPO::ReadActiveModes()
 {
+    ReadActiveMode("ActiveOutputMode", m_activeOutputMode);
+    ReadActiveMode("ActiveSoundMode", m_activeSoundMode);
+}
+
+// A value that holds no mode (another type or size, a negative number other than "none") falls
+// back to mode 0, as a new client starts with; the next switch writes a good value.
+void CMyAPO::ReadActiveMode(const char* name, int32_t& mode)
+{
+    uint32_t size = 0;
+    if (!m_live.GetBinary(name, nullptr, &size))
+        return;
     uint32_t value = 0;
-    if (m_live.GetDword("ActiveOutputMode", value))
-        m_activeOutputMode = static_cast<int32_t>(value);
-    if (m_live.GetDword("ActiveSoundMode", value))
-        m_activeSoundMode = static_cast<int32_t>(value);
+    if (!m_live.GetExactDword(name, value)) {
+        DebugTrace(kTraceSource, __LINE__, kBadValueTraceLevel, nullptr, "\"%s\" is no REG_DWORD; mode 0 is taken",
+                   name);
+        mode = 0;
+        return;
+    }
+    const int32_t stored = static_cast<int32_t>(value);
+    if (stored < 0 && stored != kNoMode) {
+        DebugTrace(kTraceSource, __LINE__, kBadValueTraceLevel, nullptr, "\"%s\" %ld is no mode; mode 0 is taken",
+                   name, static_cast<long>(stored));
+        mode = 0;
+        return;
+    }
+    mode = stored;
 }
 
 void CMyAPO::ClearPresetCache()
@@ -103,8 +121,12 @@ COxilAudioRegistryPreset* CMyAPO::GetModePreset(int outputMode, int soundMode, b
     if (outputMode < 0 || soundMode < 0)
         return nullptr;
     const uint64_t key = ModePresetKey(outputMode, soundMode);
-    if (const auto cached = m_modePresets.find(key); cached != m_modePresets.end())
+    if (const auto cached = m_modePresets.find(key); cached != m_modePresets.end()) {
+        // A key deleted meanwhile is made again where a new one would be made.
+        if (create)
+            cached->second->CreateWhenReopened();
         return cached->second.get();
+    }
     // Kinds 1, 3 and 10 have no mode keys.
     if (m_userPresetsKeyPath.empty())
         return nullptr;
@@ -200,7 +222,7 @@ bool CMyAPO::CopyPresetToLive(const COxilAudioRegistryPreset& modePreset, const 
     const CRegistryParamSnapshot liveValues(m_live);
     std::vector<uint32_t> ids;
     std::vector<double> values;
-    for (const IdentifierRange& range : kLiveRanges) {
+    for (const IdentifierRange& range : kLiveIdentifierRanges) {
         for (uint32_t id = range.first; id <= range.last; ++id) {
             double value = 0.0;
             if (!overridePreset.GetParamValue(id, value) && !modeValues.GetParam(id, value))

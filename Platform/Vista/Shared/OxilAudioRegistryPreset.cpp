@@ -18,6 +18,19 @@ struct ValueName {
     char text[32];
 };
 
+// The slot holds no key after a failure.
+bool OpenPresetKey(const char* path, bool create, UniqueKey& key)
+{
+    const LSTATUS status = create ? RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                                    kPresetKeyAccess, nullptr, key.put(), nullptr)
+                                  : RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, kPresetKeyAccess, key.put());
+    if (status != ERROR_SUCCESS) {
+        key.release();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool COxilAudioRegistryPreset::Open(const char* path, bool create)
@@ -26,13 +39,17 @@ bool COxilAudioRegistryPreset::Open(const char* path, bool create)
         Close();
     if (!path)
         return false;
-    LSTATUS status = create ? RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                              kPresetKeyAccess, nullptr, m_key.put(), nullptr)
-                            : RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, kPresetKeyAccess, m_key.put());
-    if (status != ERROR_SUCCESS) {
-        m_key.release();  // the slot holds no key after a failure
+    m_path = path;
+    m_create = create;
+    return OpenPresetKey(path, create, m_key);
+}
+
+bool COxilAudioRegistryPreset::Reopen() const
+{
+    UniqueKey again;
+    if (m_path.empty() || !OpenPresetKey(m_path.c_str(), m_create, again))
         return false;
-    }
+    m_key = std::move(again);
     return true;
 }
 
@@ -40,6 +57,20 @@ void COxilAudioRegistryPreset::Close()
 {
     m_key.reset();
     m_defaultPreset = nullptr;
+    m_path.clear();
+    m_create = false;
+}
+
+template <class Call>
+LSTATUS COxilAudioRegistryPreset::OnKey(Call call) const
+{
+    if (!m_key)
+        return ERROR_INVALID_HANDLE;
+    LSTATUS status = call(m_key.get());
+    // Someone deleted the key while it was open: every call would fail on the old handle.
+    if (status == ERROR_KEY_DELETED && Reopen())
+        status = call(m_key.get());
+    return status;
 }
 
 bool COxilAudioRegistryPreset::Clear()
@@ -48,7 +79,7 @@ bool COxilAudioRegistryPreset::Clear()
         return false;
     // The key is held with the clients' narrower rights; a second handle may delete.
     UniqueKey full;
-    if (RegOpenKeyExA(m_key.get(), nullptr, 0, kClearAccess, full.put()) != ERROR_SUCCESS) {
+    if (OnKey([&](HKEY key) { return RegOpenKeyExA(key, nullptr, 0, kClearAccess, full.put()); }) != ERROR_SUCCESS) {
         full.release();
         return false;
     }
@@ -58,17 +89,16 @@ bool COxilAudioRegistryPreset::Clear()
 
 bool COxilAudioRegistryPreset::Read(const char* name, void* bytes, DWORD capacity, DWORD& size) const
 {
-    if (!m_key)
-        return false;
-    size = capacity;
-    return RegQueryValueExA(m_key.get(), name, nullptr, nullptr, static_cast<BYTE*>(bytes), &size) == ERROR_SUCCESS;
+    return OnKey([&](HKEY key) {
+               size = capacity;
+               return RegQueryValueExA(key, name, nullptr, nullptr, static_cast<BYTE*>(bytes), &size);
+           }) == ERROR_SUCCESS;
 }
 
 bool COxilAudioRegistryPreset::Write(const char* name, DWORD type, const void* bytes, DWORD size)
 {
-    if (!m_key)
-        return false;
-    return RegSetValueExA(m_key.get(), name, 0, type, static_cast<const BYTE*>(bytes), size) == ERROR_SUCCESS;
+    return OnKey([&](HKEY key) { return RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(bytes), size); }) ==
+           ERROR_SUCCESS;
 }
 
 bool COxilAudioRegistryPreset::SetParam(uint32_t id, double value)
@@ -85,7 +115,8 @@ bool COxilAudioRegistryPreset::GetParam(uint32_t id, double& value) const
 
 bool COxilAudioRegistryPreset::DeleteParam(uint32_t id)
 {
-    return m_key && RegDeleteValueA(m_key.get(), ValueName("Param%u", id).text) == ERROR_SUCCESS;
+    const ValueName name("Param%u", id);
+    return OnKey([&](HKEY key) { return RegDeleteValueA(key, name.text); }) == ERROR_SUCCESS;
 }
 
 bool COxilAudioRegistryPreset::SetChunk(uint32_t id, const void* bytes, uint32_t size)
@@ -169,6 +200,21 @@ bool COxilAudioRegistryPreset::GetDword(const char* name, uint32_t& value) const
     return ReadPadded(name, value);
 }
 
+bool COxilAudioRegistryPreset::GetExactDword(const char* name, uint32_t& value) const
+{
+    DWORD type = REG_NONE;
+    DWORD dword = 0;
+    DWORD size = 0;
+    if (OnKey([&](HKEY key) {
+            size = sizeof(dword);
+            return RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&dword), &size);
+        }) != ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof(dword))
+        return false;
+    value = dword;
+    return true;
+}
+
 bool COxilAudioRegistryPreset::GetBinary(const char* name, void* bytes, uint32_t* size) const
 {
     DWORD stored = 0;
@@ -193,11 +239,14 @@ bool COxilAudioRegistryPreset::GetBinaryFixed(const char* name, void* bytes, uin
 
 bool COxilAudioRegistryPreset::EnumValue(uint32_t index, char* name, uint32_t* nameLength, uint32_t* dataSize) const
 {
-    if (!m_key || !name || !nameLength)
+    if (!name || !nameLength)
         return false;
-    DWORD length = *nameLength;
+    DWORD length = 0;
     DWORD data = 0;
-    if (RegEnumValueA(m_key.get(), index, name, &length, nullptr, nullptr, nullptr, &data) != ERROR_SUCCESS)
+    if (OnKey([&](HKEY key) {
+            length = *nameLength;
+            return RegEnumValueA(key, index, name, &length, nullptr, nullptr, nullptr, &data);
+        }) != ERROR_SUCCESS)
         return false;
     *nameLength = length;
     if (dataSize)

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "Handles.h"
 
@@ -19,8 +20,14 @@ public:
     virtual ~COxilAudioRegistryPreset() { Close(); }
 
     // Opens (or, with create, creates) the key at the path below HKEY_LOCAL_MACHINE, after
-    // closing a key held before.
+    // closing a key held before. A call that finds the key deleted meanwhile opens it again once
+    // (creating it again when it was opened with create) and is repeated on it.
     bool Open(const char* path, bool create);
+    // From now on a deleted key is created again when it is opened again.
+    void CreateWhenReopened() { m_create = true; }
+    // Opens the key at its path again, keeping the default preset; false when that fails, and the
+    // key held stays.
+    bool Reopen() const;
     void Close();
     bool IsOpen() const { return m_key.valid(); }
     HKEY Key() const { return m_key.get(); }
@@ -46,6 +53,8 @@ public:
     bool SetString(const char* name, const char* text);
     bool GetDouble(const char* name, double& value) const;
     bool GetDword(const char* name, uint32_t& value) const;
+    // Only a REG_DWORD of exactly 4 bytes.
+    bool GetExactDword(const char* name, uint32_t& value) const;
     // With null bytes only the value's size is reported; otherwise size gives the capacity and
     // receives the size read.
     bool GetBinary(const char* name, void* bytes, uint32_t* size) const;
@@ -55,6 +64,10 @@ public:
     bool EnumValue(uint32_t index, char* name, uint32_t* nameLength, uint32_t* dataSize) const;
 
 private:
+    // The registry call on the key, repeated once on the key opened again when it answers that the
+    // key was deleted.
+    template <class Call>
+    LSTATUS OnKey(Call call) const;
     // Reads at most capacity bytes; size receives the value's size.
     bool Read(const char* name, void* bytes, DWORD capacity, DWORD& size) const;
     bool Write(const char* name, DWORD type, const void* bytes, DWORD size);
@@ -62,6 +75,9 @@ private:
     template <class T>
     bool ReadPadded(const char* name, T& value) const;
 
-    UniqueKey m_key;
+    // Changes only when a deleted key is opened again: the same key to every caller.
+    mutable UniqueKey m_key;
     const COxilAudioPreset* m_defaultPreset = nullptr;
+    std::string m_path;
+    bool m_create = false;
 };

@@ -41,6 +41,7 @@ bool CVorlaOxilAudioGeneric::Preset_GetProperty(uint32_t, void*, uint32_t, uint3
 bool CVorlaOxilAudioGeneric::Preset_GetCount(int*, int*) { return false; }
 bool CVorlaOxilAudioGeneric::Preset_GetNameW(wchar_t*, int32_t, int, int, uint32_t) { return false; }
 bool CVorlaOxilAudioGeneric::Preset_GetOutputName(char*, int32_t, int) { return false; }
+bool CVorlaOxilAudioGeneric::ResyncLiveSettings() { return false; }
 
 namespace {
 
@@ -527,4 +528,9 @@ int VorlaFX_Preset_GetOutputName(VORLAFX handle, char* buffer, int32_t size, int
     else
         TRACE_PLAIN_RESULT(result);
     return result;
+}
+
+int VorlaFX_ResyncLiveSettings(VORLAFX handle)
+{
+    return handle != nullptr ? handle->ResyncLiveSettings() : 0;
 }

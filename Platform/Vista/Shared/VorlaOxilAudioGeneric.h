@@ -69,6 +69,9 @@ public:
     virtual bool Preset_GetCount(int* outputCount, int* soundCount);
     virtual bool Preset_GetNameW(wchar_t* buffer, int32_t size, int outputMode, int soundMode, uint32_t mask);
     virtual bool Preset_GetOutputName(char* buffer, int32_t size, int outputMode);
+    // After a live write that the running effect did not take: sends it the live settings again
+    // once the channel answers. True when the effect is known to hold them.
+    virtual bool ResyncLiveSettings();
 
 protected:
     CVorlaOxilAudioGeneric() = default;
@@ -128,3 +131,5 @@ int VorlaFX_Preset_GetCount(VORLAFX handle, int* outputCount);
 int VorlaFX_Preset_GetNameW(VORLAFX handle, wchar_t* buffer, int32_t size, int outputMode, int soundMode,
                             uint32_t mask);
 int VorlaFX_Preset_GetOutputName(VORLAFX handle, char* buffer, int32_t size, int outputMode);
+// Called at every idle step, so it traces nothing itself: the client traces the sends it makes.
+int VorlaFX_ResyncLiveSettings(VORLAFX handle);
