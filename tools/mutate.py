@@ -102,20 +102,23 @@ class BuildTree:
         return self.targets
 
     def tests_matching(self, pattern):
-        listing = subprocess.run(["ctest", "-N", "-R", pattern], cwd=self.path, capture_output=True, text=True,
-                                 check=True).stdout
-        names = []
-        for line in listing.splitlines():
-            line = line.strip()
-            if line.startswith("Test") and ":" in line:
-                names.append(line.split(":", 1)[1].strip())
-        return names
+        """The tests the pattern selects (with the fixtures they need), each with its command line."""
+        listing = subprocess.run(["ctest", "--show-only=json-v1", "-R", pattern], cwd=self.path, capture_output=True,
+                                 text=True, check=True).stdout
+        return {test["name"]: test.get("command", []) for test in json.loads(listing).get("tests", [])}
 
     def build(self, tests, log):
-        """Builds what the tests need: their programs where a test is named after its program, else everything."""
-        targets = [name for name in tests if name in self.known_targets()]
-        if len(targets) < len([name for name in tests if name != "wine_prefix"]):
-            targets = ["all"]
+        """Builds what the tests need: the programs their command lines run (with what those depend on),
+        or everything where a test runs no program of the tree."""
+        targets = set()
+        for name, command in tests.items():
+            programs = {os.path.basename(word)[:-4] if word.endswith(".exe") else os.path.basename(word)
+                        for word in command} & self.known_targets()
+            if not programs and name != "wine_prefix":
+                targets = {"all"}
+                break
+            targets |= programs
+        targets = sorted(targets)
         self.touched.update(targets)
         command = ["cmake", "--build", self.path, "-j", str(self.jobs), "--target"] + targets
         return run_logged(command, log, None) == 0
@@ -168,7 +171,7 @@ def try_mutant(mutant, tree, timeout, logs):
     if count != 1:
         return "stale", f"its text occurs {count} times in the file"
     tests = tree.tests_matching(mutant["tests"])
-    if not tests:
+    if not [name for name in tests if name != "wine_prefix"]:
         return "stale", f"no test matches {mutant['tests']!r}"
 
     log = os.path.join(logs, mutant["id"] + ".log")
@@ -192,7 +195,7 @@ def try_mutant(mutant, tree, timeout, logs):
     if code != 0:
         failed = failed_tests(log)
         return "killed", "failed: " + (", ".join(failed) if failed else "see " + os.path.relpath(log, TOP))
-    return "survived", f"{len(tests)} tests passed (log: {os.path.relpath(log, TOP)})"
+    return "survived", f"{len([name for name in tests if name != 'wine_prefix'])} tests passed (log: {os.path.relpath(log, TOP)})"
 
 
 def main():

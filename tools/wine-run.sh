@@ -2,14 +2,14 @@
 # Runs one program under Wine in a private copy of the template prefix, with a time limit.
 # The copy's wineserver is ended and the copy removed afterwards. A crash, a hang or a non-zero
 # exit fails the run with the program's name; with --gtest, so does a GoogleTest program that did
-# not get to its own end (tools/gtest-verdict.sh).
+# not get to its own end (tools/test-verdict.sh).
 # usage: wine-run.sh <wine-root> <seconds> [--gtest] <program.exe> [arguments...]
 set -uo pipefail
 usage="usage: $0 <wine-root> <seconds> [--gtest] <program.exe> [arguments...]"
 [ $# -ge 3 ] || { echo "$usage" >&2; exit 2; }
 tools=$(dirname "$0")
 source "$tools/wine-env.sh" "$(cd "$1" && pwd)"
-source "$tools/gtest-verdict.sh"
+source "$tools/test-verdict.sh"
 limit=$2
 shift 2
 gtest=0
@@ -65,11 +65,4 @@ else
   timeout --kill-after=10 "$limit" "$WINE" "$program" "$@"
   rc=$?
 fi
-if [ $rc -eq 124 ] || [ $rc -eq 137 ]; then
-  echo "$name: did not end within $limit s" >&2
-elif [ $rc -ne 0 ]; then
-  echo "$name: ended with exit code $rc" >&2
-elif [ $gtest -eq 1 ] && ! gtest_verdict "$name" "$output" "$premature"; then
-  rc=1
-fi
-exit $rc
+judge_run "$name" "$rc" "$limit" "$gtest" "${output:-}" "${premature:-}"

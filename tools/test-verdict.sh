@@ -1,4 +1,5 @@
-# Sourced by the test runners: how a GoogleTest program's run is judged beyond its exit code.
+# Sourced by the test runners: how a test program's run is judged (judge_run), and a GoogleTest
+# program's beyond its exit code (gtest_verdict).
 # A process that ends in the middle of a test (ExitProcess or exit from the code under test, a
 # stack overflow that takes the process down quietly) can come back with exit code 0, so a run
 # counts as passed only when GoogleTest itself got to its end:
@@ -24,4 +25,19 @@ gtest_verdict() {
     return 1
   fi
   return 0
+}
+
+# judge_run <name> <exit code> <seconds> <gtest: 0 or 1> [<output file> <premature-exit file>]:
+# prints why the run failed, and answers its exit code (1 for a GoogleTest program that did not get
+# to its own end).
+judge_run() {
+  local name=$1 rc=$2 limit=$3 gtest=$4
+  if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
+    echo "$name: did not end within $limit s" >&2
+  elif [ "$rc" -ne 0 ]; then
+    echo "$name: ended with exit code $rc" >&2
+  elif [ "$gtest" -eq 1 ] && ! gtest_verdict "$name" "$5" "$6"; then
+    rc=1
+  fi
+  return "$rc"
 }
