@@ -284,12 +284,14 @@ TEST(InterProcessComm, AMessageNoServerTookNeverReachesTheNextServer)
         ASSERT_TRUE(first.Start("ChannelRestart", c.peerOptions));
         CInterProcessComm channel;
         ASSERT_TRUE(channel.Open("ChannelRestart", false));
-        if (c.killedBeforeTheFirstSend)
+        if (c.killedBeforeTheFirstSend) {
             ASSERT_TRUE(first.Kill());
+        }
         const std::vector<uint8_t> old = EncodeParameterMessage(3, 30.0);
         EXPECT_FALSE(SendBytes(channel, old));
-        if (!c.killedBeforeTheFirstSend)
+        if (!c.killedBeforeTheFirstSend) {
             ASSERT_TRUE(first.Kill());
+        }
         if (c.refreshedBeforeTheSecondSend)
             channel.RefreshState();
         EXPECT_FALSE(SendBytes(channel, EncodeParameterMessage(3, 100.0)));

@@ -87,14 +87,16 @@ TEST(MeterIPC, CreatedBlockCarriesTheSharedDescriptor)
     for (bool peerFirst : {false, true}) {
         SCOPED_TRACE(peerFirst ? "created by the peer" : "created by the plug-in");
         CPeerProcess peer;
-        if (peerFirst)
+        if (peerFirst) {
             ASSERT_TRUE(peer.Start("MeterPeer", "--meters 0:0.5"));
+        }
         CMeterIPC meters;
         ASSERT_TRUE(meters.Open());
         UniqueHandle block(OpenFileMappingA(READ_CONTROL, FALSE, kBlock));
         EXPECT_TRUE(HasSharedDescriptor(block.get(), kSectionMapping, kMeterBlockUse));
-        if (peerFirst)
+        if (peerFirst) {
             EXPECT_EQ(0, peer.Stop());
+        }
     }
 }
 

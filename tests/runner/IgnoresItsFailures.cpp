@@ -10,6 +10,7 @@ TEST(RunnerChecks, Fails)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    (void)RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    static_cast<void>(failed);
     return 0;
 }

@@ -4,10 +4,14 @@
 
 #include <windows.h>
 
+// Never ends before the stack does: the depth only grows (the test keeps the compiler from
+// seeing that).
 static int Recurse(volatile int depth)
 {
     volatile char frame[1024];
     frame[0] = static_cast<char>(depth);
+    if (depth < 0)
+        return frame[0];
     return Recurse(depth + 1) + frame[0];
 }
 

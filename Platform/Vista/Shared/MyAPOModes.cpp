@@ -54,11 +54,11 @@ void CMyAPO::ReadActiveModes()
 // back to mode 0, as a new client starts with; the next switch writes a good value.
 void CMyAPO::ReadActiveMode(const char* name, int32_t& mode)
 {
-    uint32_t size = 0;
-    if (!m_live.GetBinary(name, nullptr, &size))
-        return;
     uint32_t value = 0;
-    if (!m_live.GetExactDword(name, value)) {
+    const COxilAudioRegistryPreset::ExactDword read = m_live.GetExactDword(name, value);
+    if (read == COxilAudioRegistryPreset::ExactDword::kAbsent)
+        return;
+    if (read == COxilAudioRegistryPreset::ExactDword::kNotDword) {
         DebugTrace(kTraceSource, __LINE__, kBadValueTraceLevel, nullptr, "\"%s\" is no REG_DWORD; mode 0 is taken",
                    name);
         mode = 0;

@@ -200,19 +200,24 @@ bool COxilAudioRegistryPreset::GetDword(const char* name, uint32_t& value) const
     return ReadPadded(name, value);
 }
 
-bool COxilAudioRegistryPreset::GetExactDword(const char* name, uint32_t& value) const
+COxilAudioRegistryPreset::ExactDword COxilAudioRegistryPreset::GetExactDword(const char* name, uint32_t& value) const
 {
     DWORD type = REG_NONE;
     DWORD dword = 0;
     DWORD size = 0;
-    if (OnKey([&](HKEY key) {
-            size = sizeof(dword);
-            return RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&dword), &size);
-        }) != ERROR_SUCCESS ||
-        type != REG_DWORD || size != sizeof(dword))
-        return false;
+    const LONG result = OnKey([&](HKEY key) {
+        size = sizeof(dword);
+        return RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&dword), &size);
+    });
+    // A value larger than four bytes answers that it needs more room.
+    if (result == ERROR_MORE_DATA)
+        return ExactDword::kNotDword;
+    if (result != ERROR_SUCCESS || size == 0)
+        return ExactDword::kAbsent;
+    if (type != REG_DWORD || size != sizeof(dword))
+        return ExactDword::kNotDword;
     value = dword;
-    return true;
+    return ExactDword::kRead;
 }
 
 bool COxilAudioRegistryPreset::GetBinary(const char* name, void* bytes, uint32_t* size) const

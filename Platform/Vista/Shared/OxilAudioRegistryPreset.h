@@ -53,8 +53,10 @@ public:
     bool SetString(const char* name, const char* text);
     bool GetDouble(const char* name, double& value) const;
     bool GetDword(const char* name, uint32_t& value) const;
-    // Only a REG_DWORD of exactly 4 bytes.
-    bool GetExactDword(const char* name, uint32_t& value) const;
+    // A REG_DWORD of exactly 4 bytes is read; a value of another type or size is "not a DWORD"; a
+    // value that cannot be read, or is empty, is absent. One query.
+    enum class ExactDword { kRead, kNotDword, kAbsent };
+    ExactDword GetExactDword(const char* name, uint32_t& value) const;
     // With null bytes only the value's size is reported; otherwise size gives the capacity and
     // receives the size read.
     bool GetBinary(const char* name, void* bytes, uint32_t* size) const;
