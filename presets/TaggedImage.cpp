@@ -185,7 +185,18 @@ bool WriteBlocks(uint8_t*& cursor, const uint8_t* end, const COxilAudioPresetSet
 size_t ReadParamItemRun(const uint8_t* at, size_t most, uint32_t* ids, double* values)
 {
     using namespace imagebytes;
+    static_assert(kParamItem == 0, "four kinds are tested at once for 0");
+    constexpr size_t kStep = 4;
     size_t count = 0;
+    // Four items at a time while all four are parameter items: one test of their kinds.
+    for (; count + kStep <= most && (at[2] | at[2 + kParamItemSize] | at[2 + 2 * kParamItemSize] |
+                                     at[2 + 3 * kParamItemSize]) == kParamItem;
+         count += kStep, at += kStep * kParamItemSize) {
+        for (size_t k = 0; k < kStep; ++k) {
+            ids[count + k] = Load<uint16_t>(at + k * kParamItemSize);
+            values[count + k] = LoadDouble(at + k * kParamItemSize + kChunkItemHead);
+        }
+    }
     for (; count < most && at[2] == kParamItem; ++count, at += kParamItemSize) {
         ids[count] = Load<uint16_t>(at);
         // A value is always a double, whatever the size field says.
