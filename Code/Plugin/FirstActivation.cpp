@@ -64,14 +64,13 @@ constexpr LabelString kLocalisedLabels[] = {
     {PARAM_SHOW_ON_HEADPHONES_PLUGGED, 817}, {PARAM_LABEL_COPYRIGHT, 804},    {PARAM_RESET, 803},
 };
 
-// Preset names are kept by (sound mode << 16) | output mode.
+// Preset names are kept by (sound mode << 16) | output mode: modes beyond 16 bits would share a key
+// with others.
 constexpr int kLargestNamedMode = 0xFFFF;
 constexpr uint32_t PresetNameKey(int outputMode, int soundMode)
 {
-    return (static_cast<uint32_t>(soundMode) << 16) | static_cast<uint32_t>(outputMode);
+    return (static_cast<uint32_t>(soundMode) << 16) | (static_cast<uint32_t>(outputMode) & kLargestNamedMode);
 }
-constexpr char kTraceSource[] = "Code\\Plugin\\OxilAudioMorvaneAlg";
-constexpr int kRefusalTraceLevel = 1;
 
 // Whether the byte lies in memory that can be read, and how many bytes from it do.
 size_t ReadableBytesAt(const char* at)
@@ -228,18 +227,16 @@ void COxilAudioMorvaneAlg::LoadPresetNamesFromEffect()
     int outputCount = 0;
     if (!VorlaFX_Preset_GetCount(m_effectClient, &outputCount))
         outputCount = 0;
-    // Modes beyond 16 bits would share a key with others.
-    constexpr int kModeLimit = 0x10000;
-    for (int outputMode = 0; outputMode < outputCount && outputMode < kModeLimit; ++outputMode) {
+    for (int outputMode = 0; outputMode < outputCount && outputMode <= kLargestNamedMode; ++outputMode) {
         int32_t named = 0;
-        for (int soundMode = 0; soundMode < kModeLimit; ++soundMode) {
+        for (int soundMode = 0; soundMode <= kLargestNamedMode; ++soundMode) {
             char name[200] = "";
             if (!VorlaFX_Preset_GetName(m_effectClient, name, outputMode, soundMode))
                 break;
             name[sizeof(name) - 1] = '\0';
             if (name[0] == '\0')
                 break;
-            m_presetNames[(static_cast<uint32_t>(soundMode) << 16) | static_cast<uint32_t>(outputMode)] = name;
+            m_presetNames[PresetNameKey(outputMode, soundMode)] = name;
             ++named;
         }
         if (named > 0)
@@ -377,8 +374,7 @@ void COxilAudioMorvaneAlg::UpdateEnableState()
     int outputMode = 0, soundMode = 0;
     std::string statusText;
     if (m_effectClient != nullptr && GetActivePair(&outputMode, &soundMode)) {
-        const std::string& name =
-            m_presetNames[(static_cast<uint32_t>(soundMode) << 16) | (static_cast<uint32_t>(outputMode) & 0xFFFF)];
+        const std::string& name = m_presetNames[PresetNameKey(outputMode, soundMode)];
         if (!name.empty())
             statusText = name;
     }

@@ -125,9 +125,7 @@ constexpr DWORD kBeforeSwitchMs = 40;
 constexpr DWORD kAfterSwitchMs = 30;
 constexpr unsigned long kSizeFlagBit = 4;
 
-constexpr char kTraceSource[] = "Code\\Plugin\\OxilAudioMorvaneAlg";
 constexpr int kCodecTraceLevel = 3;
-constexpr int kRefusalTraceLevel = 1;
 
 // A value that is not a number counts as not 0.
 bool IsZero(double value)

@@ -33,8 +33,6 @@ const char kTooltipSliderClass[] = "TooltipSlider";
 constexpr uint32_t kSystemEffectOem = 4;
 // The window's pages: 0 and 1.
 constexpr DWORD kLastPage = 1;
-constexpr char kTraceSource[] = "Code\\Plugin\\OxilAudioMorvaneAlg";
-constexpr int kRefusalTraceLevel = 1;
 constexpr int32_t kSystemEffectBands = 10;
 constexpr int32_t kOtherBands = 5;
 

@@ -309,6 +309,10 @@ public:
     uint32_t m_activePresetType;
 
 private:
+    // The algorithm's traces: where they come from, and the level of a value it refuses.
+    static constexpr char kTraceSource[] = "Code\\Plugin\\OxilAudioMorvaneAlg";
+    static constexpr int kRefusalTraceLevel = 1;
+
     sCONTROL_PARAM* Param(unsigned long index);
     void ReadSettings();
     // The curve state as the constructor leaves it, for the band count.
