@@ -93,6 +93,12 @@ inline bool WriteValue(const std::string& keyPath, const std::string& name, DWOR
     return RegSetKeyValueA(HKEY_LOCAL_MACHINE, keyPath.c_str(), name.c_str(), type, data, size) == ERROR_SUCCESS;
 }
 
+// "Param%u" as the effect reads it: 8 bytes of REG_BINARY.
+inline bool WriteParamValue(const std::string& keyPath, uint32_t id, double value)
+{
+    return WriteValue(keyPath, "Param" + std::to_string(id), REG_BINARY, &value, sizeof(value));
+}
+
 inline bool WriteStringValue(const std::string& keyPath, const std::string& name, const std::string& text)
 {
     return WriteValue(keyPath, name, REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));

@@ -20,6 +20,7 @@
 #include "EndpointPropertyKeys.h"
 #include "HResultError.h"
 #include "Handles.h"
+#include "KeySecuritySupport.h"
 #include "MyAPOList.h"
 #include "MyEndpoint.h"
 #include "MyEndpointList.h"
@@ -487,16 +488,7 @@ TEST_F(EndpointRecordsTest, InstallationMatchesByDescriptionOrGuid)
     EXPECT_FALSE(HasValue(headphonesFx, kSysFxDisableValue));
 
     // A key that refuses the write: that endpoint fails, the others are still installed.
-    PSECURITY_DESCRIPTOR refuse = nullptr;
-    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(D;;0x6;;;WD)(A;;KA;;;BA)", SDDL_REVISION_1,
-                                                                     &refuse, nullptr));
-    const UniqueLocalMem freeRefuse(refuse);
-    {
-        HKEY raw = nullptr;
-        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, oldFx.c_str(), 0, WRITE_DAC, &raw));
-        const UniqueKey key(raw);
-        ASSERT_EQ(ERROR_SUCCESS, RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, refuse));
-    }
+    SetKeySecurity(oldFx.c_str(), DACL_SECURITY_INFORMATION, "D:(D;;0x6;;;WD)(A;;KA;;;BA)");
     guids.clear();
     previous.clear();
     EXPECT_FALSE(render.InstallApo("Speakers", kOurFx, false, &guids, &previous));
@@ -565,7 +557,7 @@ TEST_F(EndpointRecordsTest, PropertyReadsOfOtherTypesAndFailingSteps)
     EXPECT_EQ(0, TestEnumeratorLiveObjects());
 }
 
-// An allocator whose memory runs out after a given number of items.
+// An allocator that refuses any one allocation of more items than it has room for.
 template <class T>
 struct ScarceAllocator
 {

@@ -1,7 +1,6 @@
 // Live writes of the client with the system effect's stand-in as a real second process: what goes
 // into the endpoint key, what goes over the channel, and which change event is set.
 #include <windows.h>
-#include <sddl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "EffectKeysSupport.h"
+#include "KeySecuritySupport.h"
 #include "ClientTestSupport.h"
 #include "MyAPO.h"
 #include "PeerLauncher.h"
@@ -42,7 +42,7 @@ TEST_F(ClientTest, WriteReachesTheKeyThenThePeerThenTheOtherClients)
     // The second endpoint: number 1, its own key and channel.
     const auto first = Client(m_device);
     const auto client = Client(kOtherEndpoint);
-    ASSERT_TRUE(WriteValue(kEndpoint1Key, "Param7", REG_BINARY, "\0\0\0\0\0\0\xd0\x3f", 8));  // 0.25
+    ASSERT_TRUE(WriteParamValue(kEndpoint1Key, 7, 0.25));
     CPeerProcess peer;
     ASSERT_TRUE(StartPeer(peer, "VAOXAPO;1", kEndpoint1Key));
     EventProbe parameterEvent("ParameterChangeNotification0"), presetEvent("PresetChangeNotification0");
@@ -280,7 +280,7 @@ TEST_F(ClientTest, ConnectionIsActiveOnlyWhileTheEffectServesAnOpenChannel)
 // the bypass switch last.
 TEST_F(ClientTest, WritesTheEffectMissedReachItOnceItsChannelAnswersTheBypassLast)
 {
-    ASSERT_TRUE(WriteValue(kGeneralKey, "Param1", REG_BINARY, "\0\0\0\0\0\0\0\0", 8));  // 0.0
+    ASSERT_TRUE(WriteParamValue(kGeneralKey, 1, 0.0));
     const uint32_t ids[] = {20};
     const double values[] = {0.5};
     struct Case
@@ -301,7 +301,7 @@ TEST_F(ClientTest, WritesTheEffectMissedReachItOnceItsChannelAnswersTheBypassLas
         EXPECT_TRUE(client->ResyncLiveSettings()) << "nothing missed yet";
         EXPECT_FALSE(c.write(*client));
         EXPECT_FALSE(client->ResyncLiveSettings()) << "no effect to send to";
-        ASSERT_TRUE(WriteValue(kGeneralKey, "Param20", REG_BINARY, &values[0], 8));
+        ASSERT_TRUE(WriteParamValue(kGeneralKey, 20, values[0]));
 
         CPeerProcess peer;
         ASSERT_TRUE(peer.Start("VAOXAPO"));
@@ -331,21 +331,13 @@ TEST_F(ClientTest, AValueTheEndpointKeyDoesNotStoreIsReported)
     // Deleted again and made anew by someone who lets nobody set its values.
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, kCompanyKey);
     ResetEffectKeys();
-    UniqueKey general;
-    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGeneralKey, 0, WRITE_DAC, general.put()));
-    auto setDacl = [&](const char* sddl) {
-        PSECURITY_DESCRIPTOR descriptor = nullptr;
-        ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &descriptor, nullptr));
-        EXPECT_EQ(ERROR_SUCCESS, RegSetKeySecurity(general.get(), DACL_SECURITY_INFORMATION, descriptor));
-        LocalFree(descriptor);
-    };
-    setDacl("D:(D;;0x2;;;WD)(A;;KA;;;WD)");
+    SetKeySecurity(kGeneralKey, DACL_SECURITY_INFORMATION, "D:(D;;0x2;;;WD)(A;;KA;;;WD)");
     const uint32_t ids[] = {21};
     const double values[] = {0.25};
     EXPECT_FALSE(client->SetParameter(20, 0.75));
     EXPECT_FALSE(client->SetParametersArray(ids, values, 1));
     EXPECT_FALSE(client->SetChunk(3, "abc", 3));
-    setDacl("D:(A;;KA;;;WD)");  // for the clean-up
+    SetKeySecurity(kGeneralKey, DACL_SECURITY_INFORMATION, "D:(A;;KA;;;WD)");  // for the clean-up
     for (const char* name : {"Param20", "Param21", "Chunk3"})
         EXPECT_FALSE(ValueExists(kGeneralKey, name)) << name;
     EXPECT_EQ(0, peer.Stop());

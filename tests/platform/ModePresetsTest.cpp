@@ -20,11 +20,6 @@ namespace {
 
 constexpr int32_t kMissing = INT32_MIN;
 
-bool WriteLiveParam(uint32_t id, double value)
-{
-    return WriteValue(kGeneralKey, "Param" + std::to_string(id), REG_BINARY, &value, sizeof(value));
-}
-
 double ReadParam(const std::string& keyPath, uint32_t id)
 {
     double value = -1;
@@ -34,8 +29,8 @@ double ReadParam(const std::string& keyPath, uint32_t id)
 TEST_F(ModePresetTest, ActivatingAPairWithoutAKeyCreatesItAndSendsOnlyTheValuesThatDiffer)
 {
     ASSERT_TRUE(StoreDefaultImage("DefaultPreset", TaggedImage(RenderSet())));
-    ASSERT_TRUE(WriteLiveParam(20, 0.75));  // already the base preset's value
-    ASSERT_TRUE(WriteLiveParam(21, 0.25));  // the base preset's, but the default sub-preset overrides it
+    ASSERT_TRUE(WriteParamValue(kGeneralKey, 20, 0.75));  // already the base preset's value
+    ASSERT_TRUE(WriteParamValue(kGeneralKey, 21, 0.25));  // the base preset's, but the default sub-preset overrides it
     const auto client = Client(m_device);
     CPeerProcess peer;
     ASSERT_TRUE(StartPeer(peer, "VAOXAPO", kGeneralKey));
@@ -221,7 +216,7 @@ TEST_F(ModePresetTest, RevertEmptiesTheModeKeyAndPutsTheBasePresetIntoForceOnThe
 TEST_F(ModePresetTest, StoringAPresetWritesTheTargetAndSendsOnlyChangedLiveValues)
 {
     const auto client = Client(m_device);
-    ASSERT_TRUE(WriteLiveParam(20, 0.5));
+    ASSERT_TRUE(WriteParamValue(kGeneralKey, 20, 0.5));
     COxilAudioPreset preset;
     preset.SetParamValue(20, 0.5);
     preset.SetParamValue(21, 0.25);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "Handles.h"
+#include "KeySecuritySupport.h"
 #include "RegistryUtils.h"
 
 namespace {
@@ -313,19 +314,6 @@ std::string OwnerOf(const char* path)
     return SidText(owner);
 }
 
-// Gives an existing key an owner or an access list written in the security descriptor language.
-void SetKeySecurity(const char* path, SECURITY_INFORMATION what, const char* sddl)
-{
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &descriptor, nullptr));
-    const UniqueLocalMem owner(descriptor);
-    HKEY raw = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, WRITE_DAC | WRITE_OWNER,
-                                             nullptr, &raw, nullptr));
-    const UniqueKey key(raw);
-    ASSERT_EQ(ERROR_SUCCESS, RegSetKeySecurity(key.get(), what, descriptor));
-}
-
 ::testing::AssertionResult HasAces(const char* path, const std::vector<ExpectedAce>& expected)
 {
     std::vector<BYTE> descriptor = KeySecurity(path, DACL_SECURITY_INFORMATION);
@@ -423,31 +411,25 @@ bool IsEnabled(LUID privilege)
     return false;
 }
 
-// The process token, opened to switch privileges, and the take-ownership privilege's id.
-struct ProcessToken
+// With the process token opened to switch privileges, and the take-ownership privilege's id.
+class PrivilegeTest : public RegistryUtilsTest
 {
+protected:
+    void SetUp() override
+    {
+        HANDLE raw = nullptr;
+        ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &raw)) << "no token";
+        token.reset(raw);
+        ASSERT_TRUE(LookupPrivilegeValueA(nullptr, "SeTakeOwnershipPrivilege", &takeOwnership))
+            << "no take-ownership privilege";
+    }
+
     UniqueHandle token;
     LUID takeOwnership = {};
 };
 
-::testing::AssertionResult OpenOwnToken(ProcessToken& process)
+TEST_F(PrivilegeTest, SetTokenPrivilegeSwitchesOnePrivilege)
 {
-    HANDLE raw = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &raw))
-        return ::testing::AssertionFailure() << "no token";
-    process.token.reset(raw);
-    if (!LookupPrivilegeValueA(nullptr, "SeTakeOwnershipPrivilege", &process.takeOwnership))
-        return ::testing::AssertionFailure() << "no take-ownership privilege";
-    return ::testing::AssertionSuccess();
-}
-
-TEST_F(RegistryUtilsTest, SetTokenPrivilegeSwitchesOnePrivilege)
-{
-    ProcessToken process;
-    ASSERT_TRUE(OpenOwnToken(process));
-    const UniqueHandle& token = process.token;
-    const LUID takeOwnership = process.takeOwnership;
-
     EXPECT_TRUE(SetTokenPrivilege(token.get(), true, takeOwnership));
     EXPECT_TRUE(IsEnabled(takeOwnership));
     EXPECT_TRUE(SetTokenPrivilege(token.get(), false, takeOwnership));
@@ -463,11 +445,9 @@ TEST_F(RegistryUtilsTest, SetTokenPrivilegeSwitchesOnePrivilege)
 // The owner step asks only for the right to change the owner: a key of the system may grant the
 // administrators nothing else (here also the right to read the descriptor, which the test needs).
 // And the privilege is on only while control is taken.
-TEST_F(RegistryUtilsTest, TakingControlNeedsOnlyTheRightToChangeTheOwnerAndLeavesThePrivilegeOff)
+TEST_F(PrivilegeTest, TakingControlNeedsOnlyTheRightToChangeTheOwnerAndLeavesThePrivilegeOff)
 {
-    ProcessToken process;
-    ASSERT_TRUE(OpenOwnToken(process));
-    ASSERT_TRUE(SetTokenPrivilege(process.token.get(), false, process.takeOwnership));
+    ASSERT_TRUE(SetTokenPrivilege(token.get(), false, takeOwnership));
 
     SetKeySecurity(kKey, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, "O:SYD:(A;;KA;;;SY)(A;;WORC;;;BA)");
     ASSERT_EQ(kSystem, OwnerOf(kKey));
@@ -476,7 +456,7 @@ TEST_F(RegistryUtilsTest, TakingControlNeedsOnlyTheRightToChangeTheOwnerAndLeave
     EXPECT_TRUE(HasAces(kKey, {kAdministratorsFull,
                                {ACCESS_ALLOWED_ACE_TYPE, 0, KEY_ALL_ACCESS, kSystem},
                                {ACCESS_ALLOWED_ACE_TYPE, 0, READ_CONTROL | WRITE_OWNER, kAdministrators}}));
-    EXPECT_FALSE(IsEnabled(process.takeOwnership)) << "left on for the whole process";
+    EXPECT_FALSE(IsEnabled(takeOwnership)) << "left on for the whole process";
 }
 
 }  // namespace

@@ -52,11 +52,10 @@ inline ::testing::AssertionResult OwnerMayOnlyReadTheDescriptor(PACL acl)
 
 // The rights to use each kind of shared object, written out as numbers so that a change of the
 // code's own constants shows: the channel's events, mutex and memory (synchronise, and query and
-// modify the state, or map for reading and writing), the meter block (map for reading and
-// writing), and the shared keys (read, set values, create subkeys).
+// modify the state, or map for reading and writing), and the meter block (map for reading and
+// writing).
 constexpr ACCESS_MASK kChannelObjectUse = 0x00100007;
 constexpr ACCESS_MASK kMeterBlockUse = 0x00000006;
-constexpr ACCESS_MASK kSharedKeyUse = 0x0002001F;
 
 struct ExpectedEntry
 {

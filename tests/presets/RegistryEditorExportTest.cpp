@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -21,6 +20,7 @@
 
 using ::testing::ElementsAre;
 using fixtures::AddPreset;
+using fixtures::DoubleBytes;
 
 namespace {
 
@@ -43,13 +43,6 @@ COxilAudioPresetSet NumberedSet(int output, double n)
     return set;
 }
 
-Bytes DoubleBytes(double value)
-{
-    Bytes bytes(sizeof value);
-    std::memcpy(bytes.data(), &value, sizeof value);
-    return bytes;
-}
-
 class RegistryEditorExport : public testing::Test
 {
 protected:
@@ -63,11 +56,8 @@ protected:
 
     static void Write(const char* keyPath, const char* name, DWORD type, const Bytes& bytes)
     {
-        HKEY key = nullptr;
-        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                                 &key, nullptr));
-        EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(key, name, 0, type, bytes.data(), static_cast<DWORD>(bytes.size())));
-        RegCloseKey(key);
+        EXPECT_EQ(ERROR_SUCCESS, RegSetKeyValueA(HKEY_LOCAL_MACHINE, keyPath, name, type, bytes.data(),
+                                                 static_cast<DWORD>(bytes.size())));
     }
 
     static void WriteDword(const char* keyPath, const char* name, DWORD value)

@@ -58,8 +58,8 @@ inline std::string ExportedBinaryValue(const std::string& valueName, const Bytes
     return text + "\r\n";
 }
 
-// The bytes of a double as the eight hex numbers of an exported REG_BINARY value, lowest first.
-inline std::string DoubleHex(double value)
+// The eight bytes of a double, lowest first.
+inline Bytes DoubleBytes(double value)
 {
     Bytes bytes(8);
     uint64_t bits = 0;
@@ -67,7 +67,13 @@ inline std::string DoubleHex(double value)
     std::memcpy(&bits, &value, sizeof bits);
     for (int i = 0; i < 8; ++i)
         bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
-    return HexList(bytes);
+    return bytes;
+}
+
+// The bytes of a double as the eight hex numbers of an exported REG_BINARY value, lowest first.
+inline std::string DoubleHex(double value)
+{
+    return HexList(DoubleBytes(value));
 }
 
 } // namespace fixtures
