@@ -64,19 +64,6 @@ bool ReadNumber(const std::string& word, long& value)
     return !word.empty() && end != nullptr && *end == '\0' && errno == 0;
 }
 
-bool ReadWaitTime(const std::string& text, const std::string& word, HostStep& step, std::string& error)
-{
-    if (!ReadNumber(word, step.values[0])) {
-        error = "\"" + text + "\": \"" + word + "\" is not a whole number";
-        return false;
-    }
-    if (step.values[0] < 0) {
-        error = "\"" + text + "\": a count or time is not negative";
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool ParseHostStep(const std::string& text, HostStep& step, std::string& error)
@@ -97,7 +84,7 @@ bool ParseHostStep(const std::string& text, HostStep& step, std::string& error)
         step.name.clear();
         for (int i = 0; i < 5; ++i)
             step.values[i] = syntax.defaults[i];
-        const size_t given = parts.size() - 1;
+        size_t given = parts.size() - 1;
         if (syntax.kind == HostStep::kShot) {
             // The rest of the step is the file, blanks and all.
             step.name = Trimmed(step.text.substr(step.text.find(parts[0]) + parts[0].size()));
@@ -114,7 +101,8 @@ bool ParseHostStep(const std::string& text, HostStep& step, std::string& error)
             parts[1] = "0";
         }
         // "wait <ms> until <what>": the waiting goes on past the time until what it names has
-        // happened (a parameter's state changed, the idle timer ticked).
+        // happened (a parameter's state changed, the idle timer ticked). The time is read as a
+        // plain wait's.
         if (syntax.kind == HostStep::kWait && given == 3 && parts[2] == "until") {
             if (parts[3] != "idle" && !IsParamName(parts[3])) {
                 error = "\"" + text + "\": wait until takes a parameter's name or idle";
@@ -122,7 +110,7 @@ bool ParseHostStep(const std::string& text, HostStep& step, std::string& error)
             }
             step.name = parts[3];
             parts.resize(2);
-            return ReadWaitTime(text, parts[1], step, error);
+            given = 1;
         }
         if (syntax.kind == HostStep::kSetup) {
             if (given != 1 || (parts[1] != "A" && parts[1] != "B")) {
