@@ -11,34 +11,44 @@ if(WIN32)
   set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 180)
 endif()
 
-# Registers a built program as a CTest test: under Wine in a prefix of its own, or natively, each
-# time through the runner that judges it. GTEST: a GoogleTest program, judged also by GoogleTest's
-# own end. RUNNER: a runner in tools/ that runs the program twice, as wine-run.sh would, in place of
-# wine-run.sh (wine-bench.sh); the time limit then covers both runs.
-# _vorla_register_program(<name> <timeout> [GTEST] [RUNNER <script>])
+# The runner that runs a program and judges its run, under Wine in a prefix of its own or natively;
+# its arguments follow: <seconds> [--gtest] <program> [arguments...].
+if(WIN32)
+  set(VORLA_RUN_PROGRAM ${CMAKE_SOURCE_DIR}/tools/wine-run.sh ${VORLA_WINE_ROOT})
+else()
+  set(VORLA_RUN_PROGRAM ${CMAKE_SOURCE_DIR}/tools/native-run.sh)
+endif()
+
+# vorla_test_limit(<test> <seconds>): CTest's time limit for a test whose runner gives its program
+# <seconds> in all, with room for the runner's own work; under Wine the test needs the template prefix.
+function(vorla_test_limit test seconds)
+  math(EXPR _ctest_limit "${seconds} + 30")
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${_ctest_limit})
+  if(WIN32)
+    set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine)
+  endif()
+endfunction()
+
+# Registers a built program as a CTest test, run through the runner that judges it. GTEST: a
+# GoogleTest program, judged also by GoogleTest's own end. COUNT_REQUESTS <bool>: under Wine, the
+# program runs through tools/wine-bench.sh, a counting run and then the normal one, and the time
+# limit covers both runs; natively it runs once, as any other.
+# _vorla_register_program(<name> <timeout> [GTEST] [COUNT_REQUESTS <bool>])
 function(_vorla_register_program name timeout)
-  cmake_parse_arguments(R "GTEST" "RUNNER" "" ${ARGN})
+  cmake_parse_arguments(R "GTEST" "COUNT_REQUESTS" "" ${ARGN})
   set(_judge)
   if(R_GTEST)
     set(_judge --gtest)
   endif()
-  if(WIN32)
-    set(_runner wine-run.sh)
-    set(_runs 1)
-    if(R_RUNNER)
-      set(_runner ${R_RUNNER})
-      set(_runs 2)
-    endif()
-    add_test(NAME ${name}
-             COMMAND ${CMAKE_SOURCE_DIR}/tools/${_runner} ${VORLA_WINE_ROOT} ${timeout} ${_judge}
-                     $<TARGET_FILE:${name}>)
-    math(EXPR _ctest_limit "${timeout} * ${_runs} + 30")
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${_ctest_limit})
-  else()
-    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tools/native-run.sh ${timeout} ${_judge} $<TARGET_FILE:${name}>)
-    math(EXPR _ctest_limit "${timeout} + 30")
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${_ctest_limit})
+  set(_runner ${VORLA_RUN_PROGRAM})
+  set(_runs 1)
+  if(R_COUNT_REQUESTS AND WIN32)
+    set(_runner ${CMAKE_SOURCE_DIR}/tools/wine-bench.sh ${VORLA_WINE_ROOT})
+    set(_runs 2)
   endif()
+  add_test(NAME ${name} COMMAND ${_runner} ${timeout} ${_judge} $<TARGET_FILE:${name}>)
+  math(EXPR _seconds "${timeout} * ${_runs}")
+  vorla_test_limit(${name} ${_seconds})
 endfunction()
 
 # vorla_add_test(<name> SOURCES ... [LIBS ...] [TIMEOUT seconds] [NO_GTEST_MAIN])
@@ -74,10 +84,6 @@ function(vorla_add_bench name)
   target_link_libraries(${name} PRIVATE ${B_LIBS})
   # BenchReport.h: the figures' lines that tools/bench.sh gathers into its table.
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench)
-  if(B_COUNT_REQUESTS AND WIN32)
-    _vorla_register_program(${name} ${B_TIMEOUT} RUNNER wine-bench.sh)
-  else()
-    _vorla_register_program(${name} ${B_TIMEOUT})
-  endif()
+  _vorla_register_program(${name} ${B_TIMEOUT} COUNT_REQUESTS ${B_COUNT_REQUESTS})
   set_tests_properties(${name} PROPERTIES LABELS bench)
 endfunction()

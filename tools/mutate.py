@@ -60,9 +60,8 @@ def restore_from_journal():
 def load_mutants(path):
     with open(path, encoding="utf-8") as listing:
         data = json.load(listing)
-    groups = data.items() if isinstance(data, dict) else [("", data)]
     mutants, seen = [], set()
-    for group, entries in groups:
+    for group, entries in data.items():
         for entry in entries:
             missing = [field for field in FIELDS if field not in entry]
             if missing:
@@ -81,6 +80,8 @@ class BuildTree:
         self.native = native
         self.jobs = jobs
         self.path = os.path.join(TOP, "build-native" if native else "build")
+        # What ctest writes after a run with failures: a line "<number>:<name>" for each failed test.
+        self.failed_list = os.path.join(self.path, "Testing", "Temporary", "LastTestsFailed.log")
         self.targets = None
         self.touched = set()
 
@@ -111,10 +112,10 @@ class BuildTree:
         """Builds what the tests need: the programs their command lines run (with what those depend on),
         or everything where a test runs no program of the tree."""
         targets = set()
-        for name, command in tests.items():
+        for command in tests.values():
             programs = {os.path.basename(word)[:-4] if word.endswith(".exe") else os.path.basename(word)
                         for word in command} & self.known_targets()
-            if not programs and name != "wine_prefix":
+            if not programs:
                 targets = {"all"}
                 break
             targets |= programs
@@ -150,14 +151,12 @@ def run_logged(command, log, timeout, cwd=None):
                 process.wait()
 
 
-def failed_tests(log):
-    names = []
-    with open(log, encoding="utf-8", errors="replace") as out:
-        for line in out:
-            if "***" in line or "(Failed)" in line or "(Timeout)" in line or "Not Run" in line:
-                if " - " in line:
-                    names.append(line.split(" - ", 1)[1].split("(")[0].strip())
-    return names
+def failed_tests(tree):
+    """The tests that failed in the tree's last ctest run."""
+    if not os.path.exists(tree.failed_list):
+        return []
+    with open(tree.failed_list, encoding="utf-8") as listing:
+        return [line.split(":", 1)[1].strip() for line in listing if ":" in line]
 
 
 def try_mutant(mutant, tree, timeout, logs):
@@ -170,8 +169,9 @@ def try_mutant(mutant, tree, timeout, logs):
     count = original.count(mutant["old"])
     if count != 1:
         return "stale", f"its text occurs {count} times in the file"
-    tests = tree.tests_matching(mutant["tests"])
-    if not [name for name in tests if name != "wine_prefix"]:
+    # The fixture that makes the Wine prefix comes with every pattern: it builds nothing and catches no fault.
+    tests = {name: command for name, command in tree.tests_matching(mutant["tests"]).items() if name != "wine_prefix"}
+    if not tests:
         return "stale", f"no test matches {mutant['tests']!r}"
 
     log = os.path.join(logs, mutant["id"] + ".log")
@@ -184,6 +184,9 @@ def try_mutant(mutant, tree, timeout, logs):
             planted.write(original.replace(mutant["old"], mutant["new"], 1))
         if not tree.build(tests, log):
             return "stale", f"the tree does not build with it (log: {os.path.relpath(log, TOP)})"
+        # ctest leaves the list of a failing run in place when a later run passes.
+        if os.path.exists(tree.failed_list):
+            os.remove(tree.failed_list)
         code = run_logged(["ctest", "-j", str(tree.jobs), "--output-on-failure", "-R", mutant["tests"]], log,
                           timeout, cwd=tree.path)
     finally:
@@ -193,9 +196,9 @@ def try_mutant(mutant, tree, timeout, logs):
     if code is None:
         return "killed", f"the tests hung past {timeout} s"
     if code != 0:
-        failed = failed_tests(log)
+        failed = failed_tests(tree)
         return "killed", "failed: " + (", ".join(failed) if failed else "see " + os.path.relpath(log, TOP))
-    return "survived", f"{len([name for name in tests if name != 'wine_prefix'])} tests passed (log: {os.path.relpath(log, TOP)})"
+    return "survived", f"{len(tests)} tests passed (log: {os.path.relpath(log, TOP)})"
 
 
 def main():

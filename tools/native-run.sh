@@ -19,16 +19,7 @@ program=$1
 shift
 name=$(basename "$program")
 
-if [ $gtest -eq 1 ]; then
-  work=$(mktemp -d "${TMPDIR:-/tmp}/${name}.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
-  premature="$work/premature-exit"
-  output="$work/output.txt"
-  TEST_PREMATURE_EXIT_FILE="$premature" timeout --kill-after=10 "$limit" "$program" "$@" >"$output"
-  rc=$?
-  cat "$output"
-else
-  timeout --kill-after=10 "$limit" "$program" "$@"
-  rc=$?
-fi
-judge_run "$name" "$rc" "$limit" "$gtest" "${output:-}" "${premature:-}"
+work=$(mktemp -d "${TMPDIR:-/tmp}/${name}.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+run_judged "$name" "$limit" "$gtest" "$work/output.txt" "$work/premature-exit" "$work/premature-exit" \
+  "$program" "$@"

@@ -1,5 +1,5 @@
-# Sourced by the test runners: how a test program's run is judged (judge_run), and a GoogleTest
-# program's beyond its exit code (gtest_verdict).
+# Sourced by the test runners: runs a test program and judges its run (run_judged), a GoogleTest
+# program's also beyond its exit code (gtest_verdict).
 # A process that ends in the middle of a test (ExitProcess or exit from the code under test, a
 # stack overflow that takes the process down quietly) can come back with exit code 0, so a run
 # counts as passed only when GoogleTest itself got to its end:
@@ -27,16 +27,28 @@ gtest_verdict() {
   return 0
 }
 
-# judge_run <name> <exit code> <seconds> <gtest: 0 or 1> [<output file> <premature-exit file>]:
-# prints why the run failed, and answers its exit code (1 for a GoogleTest program that did not get
-# to its own end).
-judge_run() {
-  local name=$1 rc=$2 limit=$3 gtest=$4
+# run_judged <name> <seconds> <gtest: 0 or 1> <output file> <premature-exit file> <that file as the
+# program names it> <command...>: runs the command with the time limit, prints why the run failed,
+# and answers its exit code (1 for a GoogleTest program that did not get to its own end). Only a
+# GoogleTest program's run uses the two files.
+run_judged() {
+  local name=$1 limit=$2 gtest=$3 output=$4 premature=$5 premature_named=$6 rc
+  shift 6
+  if [ "$gtest" -eq 1 ]; then
+    # Into a file, not a pipe: a pipe would stay open as long as any process that inherited it
+    # (a wineserver, a peer the test started) and keep the reader waiting.
+    TEST_PREMATURE_EXIT_FILE="$premature_named" timeout --kill-after=10 "$limit" "$@" >"$output"
+    rc=$?
+    cat "$output"
+  else
+    timeout --kill-after=10 "$limit" "$@"
+    rc=$?
+  fi
   if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
     echo "$name: did not end within $limit s" >&2
   elif [ "$rc" -ne 0 ]; then
     echo "$name: ended with exit code $rc" >&2
-  elif [ "$gtest" -eq 1 ] && ! gtest_verdict "$name" "$5" "$6"; then
+  elif [ "$gtest" -eq 1 ] && ! gtest_verdict "$name" "$output" "$premature"; then
     rc=1
   fi
   return "$rc"

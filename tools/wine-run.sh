@@ -50,19 +50,7 @@ done
 end_server "$prefix"
 export WINEPREFIX="$prefix"
 
-if [ $gtest -eq 1 ]; then
-  # The premature-exit file lies where the Windows program can write: C:\ of this prefix.
-  premature="$prefix/drive_c/gtest-premature-exit"
-  rm -f "$premature"
-  # Into a file, not a pipe: a pipe would stay open as long as any process that inherited it
-  # (the wineserver, a peer the test started) and keep the reader waiting.
-  output="$prefix/gtest-output.txt"
-  TEST_PREMATURE_EXIT_FILE='C:\gtest-premature-exit' \
-    timeout --kill-after=10 "$limit" "$WINE" "$program" "$@" >"$output"
-  rc=$?
-  cat "$output"
-else
-  timeout --kill-after=10 "$limit" "$WINE" "$program" "$@"
-  rc=$?
-fi
-judge_run "$name" "$rc" "$limit" "$gtest" "${output:-}" "${premature:-}"
+# A GoogleTest program's premature-exit file lies where the Windows program can write: C:\ of this
+# prefix.
+run_judged "$name" "$limit" "$gtest" "$prefix/gtest-output.txt" "$prefix/drive_c/gtest-premature-exit" \
+  'C:\gtest-premature-exit' "$WINE" "$program" "$@"
