@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "HostedPlugin.h"
+#include "HostedPluginTest.h"
 #include "PeerLauncher.h"
 #include "PluginEffectKeys.h"
 
@@ -118,26 +118,22 @@ std::string Describe(const Values& values)
     return text;
 }
 
-class Reliability : public ::testing::Test
+class Reliability : public HostedPluginTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(nullptr, plugin.Module()) << PluginPath();
-        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        ResetEffectKeys();
-        ClearSettings();
+        HostedPluginTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(StoreTypedEffectPresets(EffectPresets(), 16));
-        m_endpointId = RenderEndpointId();
-        ASSERT_FALSE(m_endpointId.empty());
     }
     void TearDown() override
     {
         host.reset();
         for (CPeerProcess& peer : peers)
             peer.Stop();
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kCompanyKey);
-        CoUninitialize();
+        HostedPluginTest::TearDown();
     }
 
     // The effect's stand-in, logging what its key holds when it starts.
@@ -145,14 +141,6 @@ protected:
     {
         ASSERT_TRUE(peer.Start("VAOXAPO", "--endpoint-key \"" + std::string(kGeneralKey) + "\" " + options));
     }
-    void Open(DWORD outputMode = 0, DWORD soundMode = 0)
-    {
-        WriteDwordValue(kGeneralKey, "ActiveOutputMode", outputMode);
-        WriteDwordValue(kGeneralKey, "ActiveSoundMode", soundMode);
-        host = std::make_unique<HostedPlugin>(plugin, "QZKA", m_endpointId);
-        ASSERT_TRUE(host->Open());
-    }
-    void Change(unsigned long param, double state) { host->Alg().UpdateParamState(param, state); }
     // Idle steps, as a host makes them, until the effect holds every live value.
     bool IdleUntilInStep(const CPeerProcess& peer)
     {
@@ -177,10 +165,7 @@ protected:
         return plugin.VP_SetChunk(&host->Record(), 0, &saved[0], size);
     }
 
-    PluginLibrary plugin{PluginPath()};
     CPeerProcess peers[2];
-    std::string m_endpointId;
-    std::unique_ptr<HostedPlugin> host;
 };
 
 TEST_F(Reliability, ASwitchAndAResetThatASlowEffectMissedReachItOnceItAnswers)
@@ -327,12 +312,10 @@ TEST_F(Reliability, SettingsThatNoPageOrModeHasAreTakenAsTheDefaultsAndTheNextSw
     };
     for (const ModeCase& c : modes) {
         SCOPED_TRACE(c.setting.what);
-        WriteDwordValue(kGeneralKey, "ActiveOutputMode", c.outputMode);
-        WriteDwordValue(kGeneralKey, "ActiveSoundMode", 0);
+        WriteActiveModes(c.outputMode, 0);
         WriteValue(kGeneralKey, c.setting.name, c.setting.type, c.setting.bytes.data(),
                    static_cast<DWORD>(c.setting.bytes.size()));
-        host = std::make_unique<HostedPlugin>(plugin, "QZKA", m_endpointId);
-        ASSERT_TRUE(host->Open());
+        ASSERT_NO_FATAL_FAILURE(OpenHost());
         EXPECT_FALSE(host->Disabled(c.param)) << "the switch can be used";
         Change(c.param, c.state);
         EXPECT_EQ(c.output, ReadModeValue(kGeneralKey, "ActiveOutputMode"));
