@@ -23,6 +23,7 @@
 #include "PluginLibrary.h"
 #include "StandardGUI.h"
 #include "voXML.h"
+#include "WindowPixels.h"
 
 namespace {
 
@@ -433,33 +434,10 @@ bool Host::ReadScreen(std::vector<uint32_t>& pixels, int& width, int& height, PO
     height = client.bottom;
     if (width <= 0 || height <= 0)
         return false;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP bitmap = memory != nullptr ? CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-    bool copied = false;
-    if (bitmap != nullptr) {
-        HGDIOBJ before = SelectObject(memory, bitmap);
-        copied = BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY | CAPTUREBLT) != 0;
-        GdiFlush();
-        if (copied) {
-            const auto* first = static_cast<const uint32_t*>(bits);
-            pixels.assign(first, first + static_cast<size_t>(width) * static_cast<size_t>(height));
-        }
-        SelectObject(memory, before);
-        DeleteObject(bitmap);
-    }
-    if (memory != nullptr)
-        DeleteDC(memory);
+    pixels = ReadPixels(screen, origin, width, height, SRCCOPY | CAPTUREBLT);
     ReleaseDC(nullptr, screen);
-    return copied;
+    return !pixels.empty();
 }
 
 // What the screen shows of the plug-in window once whatever was pending has been drawn, compared

@@ -71,6 +71,9 @@ const Kind k32 = Like<int32_t>("a 32-bit field");
 const Kind k64 = Like<int64_t>("a 64-bit field");
 const Kind kDouble = Exactly<double>("a double");
 const Kind kString = Exactly<std::string>("a standard string");
+const Kind kStrings = Exactly<std::vector<std::string>>("a standard vector of strings");
+const Kind kInt32s = Exactly<std::vector<int32_t>>("a standard vector of 32-bit values");
+const Kind kPath = Exactly<voFM::VCStPath>("a VCStPath");
 const Kind kVector = Like<std::vector<int>>("a standard vector");
 const Kind kList = Like<std::list<int>>("a standard list");
 const Kind kRect = Exactly<VURect<short>>("a VURect<short>");
@@ -286,7 +289,7 @@ TEST(FrameworkLayout, ValueTypesXmlParametersAlgorithmPresetsAndMeters)
     typedef CVorlaInfo I;
     Layout("CVorlaInfo").Base(BASE(I, CXMLable), XmlableShape()).Field(FIELD(I, m_apiVersion), k64)
         .Field(FIELD(I, m_internalVersion), k64)
-        .Field(FIELD(I, m_companyInfo), Exactly<std::vector<std::string>>("a standard vector of strings"))
+        .Field(FIELD(I, m_companyInfo), kStrings)
         .Field(FIELD(I, m_algType), k64).Field(FIELD(I, m_fileName), kString).Field(FIELD(I, m_dynamicLibName), kString)
         .Field(FIELD(I, m_pluginName), kString).Field(FIELD(I, m_algName), kString).END(I);
     typedef CProcCodeDesc D;
@@ -308,7 +311,6 @@ TEST(FrameworkLayout, ValueTypesXmlParametersAlgorithmPresetsAndMeters)
         .Field(FIELD(E, m_type), k32).Field(FIELD(E, m_channel), k32).Field(FIELD(E, m_data), kByte, 4).END(E);
     Layout("CPublicAlg").Field(FIELD(CPublicAlg, m_algorithm), Exactly<cALGORITHM*>("the algorithm")).END(CPublicAlg);
 
-    const Kind path = Exactly<voFM::VCStPath>("a VCStPath");
     typedef CPresetInfo P;
     Layout("CPresetInfo").Further().Field(FIELD(P, m_payloads), Exactly<std::vector<sPresetData*>>("payloads"))
         .Field(FIELD(P, m_name), kString).Field(FIELD(P, m_flags), k32).Field(FIELD(P, m_presetVersion), kString)
@@ -330,13 +332,13 @@ TEST(FrameworkLayout, ValueTypesXmlParametersAlgorithmPresetsAndMeters)
     Layout("sPresetControlData").Field(FIELD(sPresetControlData, m_name), kString)
         .Field(FIELD(sPresetControlData, m_control), k32).Field(FIELD(sPresetControlData, m_value), k32)
         .Field(FIELD(sPresetControlData, m_flags), k32).END(sPresetControlData);
-    Layout("CPresetsFileInfo").Further().Field(FIELD(CPresetsFileInfo, m_path), path)
+    Layout("CPresetsFileInfo").Further().Field(FIELD(CPresetsFileInfo, m_path), kPath)
         .Field(FIELD(CPresetsFileInfo, m_name), kString).END(CPresetsFileInfo);
-    Layout("SPresetGroupDesc").Field(FIELD(SPresetGroupDesc, path), path).Field(FIELD(SPresetGroupDesc, name), kString)
+    Layout("SPresetGroupDesc").Field(FIELD(SPresetGroupDesc, path), kPath).Field(FIELD(SPresetGroupDesc, name), kString)
         .Field(FIELD(SPresetGroupDesc, files), kVector).Field(FIELD(SPresetGroupDesc, presets), kVector)
         .END(SPresetGroupDesc);
     typedef VCDynamicFactoryPreset F;
-    Layout("VCDynamicFactoryPreset").Field(FIELD(F, path), path).Field(FIELD(F, kind), k32).Field(FIELD(F, name), kString)
+    Layout("VCDynamicFactoryPreset").Field(FIELD(F, path), kPath).Field(FIELD(F, kind), k32).Field(FIELD(F, name), kString)
         .Field(FIELD(F, group), kString).Field(FIELD(F, index), k32).Field(FIELD(F, flags), k32).END(F);
     typedef CPresetsManager::VCDynamicFactoryPresetsJustInTime J;
     Layout("VCDynamicFactoryPresetsJustInTime").Field(FIELD(J, m_scanned), Exactly<bool>("a flag"))
@@ -387,6 +389,14 @@ const Shape& SelectableShape()
     return shape;
 }
 
+// The selectable home keeps its list of the library's after the selectable.
+const Shape& SelectableHomeShape()
+{
+    static const Shape shape = Layout("CSelectableHome").Base(BASE(CSelectableHome, CSelectable), SelectableShape())
+                                   .Further().END(CSelectableHome);
+    return shape;
+}
+
 const Shape& HoverShape()
 {
     typedef VCMouseHover H;
@@ -416,8 +426,7 @@ TEST(FrameworkLayout, GuiBaseRecords)
 {
     DrawableShape();
     SelectableShape();
-    Layout("CSelectableHome").Base(BASE(CSelectableHome, CSelectable), SelectableShape()).Further()
-        .END(CSelectableHome);
+    SelectableHomeShape();
     HoverShape();
     Layout("CVOImage").Base(BASE(CVOImage, CXMLable), XmlableShape())
         .Field(FIELD(CVOImage, m_resID), k16).Field(FIELD(CVOImage, m_bounds), kRect)
@@ -478,12 +487,11 @@ TEST(FrameworkLayout, GuiBaseRecords)
     Layout("VCControl").Field(FIELD(VCControl, m_handle), k64).Field(FIELD(VCControl, m_owner), k64)
         .Field(FIELD(VCControl, m_name), kString).Field(FIELD(VCControl, m_userData), k64).END(VCControl);
     typedef voFM::VCDialogCreationOptions F;
-    const Kind path = Exactly<voFM::VCStPath>("a VCStPath");
     Layout("VCDialogCreationOptions").Field(FIELD(F, m_fileTypes), kVector).Field(FIELD(F, m_owner), k64)
         .Field(FIELD(F, m_title), kString).Field(FIELD(F, m_defaultName), kString).Field(FIELD(F, m_message), kString)
-        .Field(FIELD(F, m_defaultFolder), path).Field(FIELD(F, m_flags), k64).END(F);
+        .Field(FIELD(F, m_defaultFolder), kPath).Field(FIELD(F, m_flags), k64).END(F);
     typedef voFM::VCDialogReply Y;
-    Layout("VCDialogReply").Field(FIELD(Y, m_path), path).Field(FIELD(Y, m_accepted), kByte).END(Y);
+    Layout("VCDialogReply").Field(FIELD(Y, m_path), kPath).Field(FIELD(Y, m_accepted), kByte).END(Y);
     Layout("VCLinePattern").Table().Field(FIELD(VCLinePattern, m_on), k32).Field(FIELD(VCLinePattern, m_off), k32)
         .END(VCLinePattern);
     typedef vo::GuiFlags_type V;
@@ -501,31 +509,24 @@ const Shape& ControlShape()
     static const Shape shape =
         Layout("cControl_X").Base(BASE(C, CSelectable), SelectableShape()).Base(BASE(C, CDrawable), DrawableShape())
             .Base(BASE(C, VCMouseHover), HoverShape())
-            // 1
             .Field(FIELD(C, m_paramData), Exactly<std::vector<VCParamRegistrationData>>("registrations"))
-            // 2
             .Field(FIELD(C, m_controlIndex), k32).Field(FIELD(C, m_automationRefCon1), k32)
             .Field(FIELD(C, m_automationRefCon2), k32).Field(FIELD(C, m_highlight), k64)
-            // 3: the lead parameter index, then nine 32-bit fields
+            // the lead parameter index, then nine 32-bit fields
             .Field(FIELD(C, m_leadParamIndex), k32).Field(FIELD(C, m_direction), k32).Field(FIELD(C, m_steps), k32)
             .Field(FIELD(C, m_cursorID), k32).Field(FIELD(C, m_disabled), k32).Field(FIELD(C, m_pressed), k32)
             .Field(FIELD(C, m_dragging), k32).Field(FIELD(C, m_selected), k32).Field(FIELD(C, m_drawnFrame), k32)
             .Field(FIELD(C, m_pressInside), k32)
-            // 4
             .Field(FIELD(C, m_dependents), Exactly<std::vector<cControl_X*>>("dependents"))
-            // 5
-            .Field(FIELD(C, m_nameList), Exactly<std::vector<std::string>>("a standard vector of strings"))
+            .Field(FIELD(C, m_nameList), kStrings)
             .Field(FIELD(C, m_name), kString).Field(FIELD(C, m_gui), k64).Field(FIELD(C, m_userData), k64)
-            // 6
             .Field(FIELD(C, m_image1), kImage).Field(FIELD(C, m_image2), kImage)
             .Field(FIELD(C, m_bitmapList), kImage, 5).Field(FIELD(C, m_sequence), kImage)
             .Field(FIELD(C, m_sequenceFrameHeight), k64)
-            // 7
             .Field(FIELD(C, m_classType), kString).Field(FIELD(C, m_subComp), kString)
             .Field(FIELD(C, m_valueText), kString)
-            // 8: the control flags, then fields of the library's
+            // the control flags, then fields of the library's
             .Field(FIELD(C, m_controlFlags), k32).Further()
-            // 9
             .Field(FIELD(C, m_generalRect1), kRect).Field(FIELD(C, m_generalRect2), kRect)
             .Field(FIELD(C, m_keyStep), k32).END(C);
     return shape;
@@ -581,7 +582,7 @@ TEST(FrameworkLayout, ControlBaseAndFamily)
     Layout("X_CMultiField").Base(BASE(F, cControl_X), control).Field(FIELD(F, m_editing), kByte)
         .Field(FIELD(F, m_allSelectedOnClick), kByte).Field(FIELD(F, m_fieldImage), kImage)
         .Field(FIELD(F, m_currentField), k32).Field(FIELD(F, m_separator), kString)
-        .Field(FIELD(F, m_fields), Exactly<std::vector<int32_t>>("a standard vector of 32-bit values"))
+        .Field(FIELD(F, m_fields), kInt32s)
         .Field(FIELD(F, m_numSelected), k32).Field(FIELD(F, m_reserved), k32).END(F);
     Layout("CButton_X").Base(BASE(CButton_X, cControl_X), control).END(CButton_X);
     typedef CLRB_X B;
@@ -645,9 +646,8 @@ TEST(FrameworkLayout, GraphPrimitives)
         .Field(FIELD(T, m_offsetV), k16).Field(FIELD(T, m_frames), k16).Field(FIELD(T, m_resID), k16)
         .Field(FIELD(T, m_reserved), k64).END(T);
     typedef VCDrawGraph_GradientPipe G;
-    const Kind values = Exactly<std::vector<int32_t>>("a standard vector of 32-bit values");
-    Layout("VCDrawGraph_GradientPipe").Base(BASE(G, VCGraphData), data).Field(FIELD(G, m_colors), values)
-        .Field(FIELD(G, m_positions), values).Field(FIELD(G, m_reserved1), k64).Field(FIELD(G, m_reserved2), k64)
+    Layout("VCDrawGraph_GradientPipe").Base(BASE(G, VCGraphData), data).Field(FIELD(G, m_colors), kInt32s)
+        .Field(FIELD(G, m_positions), kInt32s).Field(FIELD(G, m_reserved1), k64).Field(FIELD(G, m_reserved2), k64)
         .Field(FIELD(G, m_reserved3), k64).Field(FIELD(G, m_width), k32).Field(FIELD(G, m_a), k32)
         .Field(FIELD(G, m_b), k32).Field(FIELD(G, m_c), k32).Field(FIELD(G, m_d), k32).END(G);
     Layout("VCDrawGraph_LineSeries").Base(BASE(VCDrawGraph_LineSeries, VCGraphData), data)
@@ -730,53 +730,43 @@ TEST(FrameworkLayout, StandardGuiBase)
     {
     };
     const Shape algorithmListener = Layout("VCAlgorithmListener").Table().END(Listener);
-    // The selectable home keeps its list of the library's after the selectable.
-    const Shape home{sizeof(CSelectableHome), sizeof(CSelectableHome), alignof(CSelectableHome)};
 
     typedef CStandardGUI_X G;
     const Kind pointers = Like<std::vector<void*>>("a standard vector of pointers");
     Layout("CStandardGUI_X").Base(BASE(G, VCAlgorithmListener), algorithmListener)
-        .Base(BASE(G, VCSystemBarListener), BarListenerShape()).Base(BASE(G, CSelectableHome), home)
+        .Base(BASE(G, VCSystemBarListener), BarListenerShape()).Base(BASE(G, CSelectableHome), SelectableHomeShape())
         .Base(BASE(G, CXMLable), XmlableShape()).Base(BASE(G, CDrawable), DrawableShape())
-        // 1, 2, 3
         .Field(FIELD(G, m_descriptionVersion), k16)
         .Field(FIELD(G, m_controls), Exactly<std::vector<cControl_X*>>("the controls"))
         .Field(FIELD(G, m_textWindows), pointers)
-        // 4: six 64-bit fields, the sixth the algorithm
+        // six 64-bit fields, the sixth the algorithm
         .Field(FIELD(G, m_dispatcher), k64).Field(FIELD(G, m_trackedControl), k64).Field(FIELD(G, m_hoverControl), k64)
         .Field(FIELD(G, m_selectedControl), k64).Field(FIELD(G, m_lastClickTime), k64)
         .Field(FIELD(G, m_algorithm), Exactly<cALGORITHM*>("the algorithm"))
-        // 5
         .Field(FIELD(G, m_active), kByte).Field(FIELD(G, m_dragSelecting), kByte).Field(FIELD(G, m_viewRect), kRect)
         .Field(FIELD(G, m_hasView), kByte).Field(FIELD(G, m_hatchRect), kRect)
         .Field(FIELD(G, m_windowOrigin), kPoint)
-        // 6
         .Field(FIELD(G, m_guiFlags), Exactly<vo::GuiFlags_type>("the GUI flags"))
-        // 7
         .Field(FIELD(G, m_trackingMouse), kByte).Field(FIELD(G, m_lastMouseH), k32).Field(FIELD(G, m_lastMouseV), k32)
         .Field(FIELD(G, m_selectRect), kRect).Field(FIELD(G, m_undoSerial), k64).Field(FIELD(G, m_trackButton), k32)
         .Field(FIELD(G, m_wheelRest), k32)
-        // 8, 9, 10, 11
         .Field(FIELD(G, m_graphData), pointers).Field(FIELD(G, m_windowBound), kByte)
         .Field(FIELD(G, m_undoManager), Exactly<voUndo::VTUndoManagerType*>("the undo manager"))
         .Field(FIELD(G, m_undoRecording), k32).Field(FIELD(G, m_aboutImage), kImage)
         .Field(FIELD(G, m_tabHorizontal), pointers)
-        // 12
         .Field(FIELD(G, m_dragSelect), Exactly<bool>("the drag-select flag")).Field(FIELD(G, m_needFullRedraw), kByte)
         .Field(FIELD(G, m_embeddedGraphicManager), Exactly<bool>("the embedded-graphic-manager flag"))
-        // 13: eight 64-bit fields, a 32-bit field, two 64-bit fields, two rectangles, a 32-bit field, a vector
+        // eight 64-bit fields, a 32-bit field, two 64-bit fields, two rectangles, a 32-bit field, a vector
         .Field(FIELD(G, m_cursors), k64, 4).Field(FIELD(G, m_subclassedWindow), k64).Field(FIELD(G, m_paintCount), k64)
         .Field(FIELD(G, m_redrawCount), k64).Field(FIELD(G, m_own), k64).Field(FIELD(G, m_numDirty), k32)
         .Field(FIELD(G, m_popupOpen), k64).Field(FIELD(G, m_reserved13b), k64).Field(FIELD(G, m_dirtyBounds), kRect)
         .Field(FIELD(G, m_lastRedraw), kRect).Field(FIELD(G, m_keySelection), k32).Field(FIELD(G, m_tabVertical), pointers)
-        // 14 to 17
         .Field(FIELD(G, m_resContainer), Exactly<VTResContainerType*>("the resource container"))
         .Field(FIELD(G, m_pressedToolbarButton), Exactly<X_CToolbarButton*>("the pressed toolbar button"))
         .Field(FIELD(G, m_GM), Exactly<CGraphicManagerAbs*>("the drawing context"))
         .Field(FIELD(G, m_pluginWindow), Exactly<VCWindow*>("the plug-in window"))
-        // 18
         .Field(FIELD(G, m_dirtyRects), kVector).Field(FIELD(G, m_undoBefore), kVector)
-        .Field(FIELD(G, m_buildTraces), Exactly<std::vector<std::string>>("a standard vector of strings"))
+        .Field(FIELD(G, m_buildTraces), kStrings)
         .END(G);
 }
 

@@ -304,11 +304,7 @@ TEST_F(CustomControls, AGuiMadeAgainGetsTheLocalisedLabelsWhenItIsShown)
     page.gui->ActivateWindow(window);
     page.gui->Dispose();
     page.alg->ForgetGui(page.gui.get());
-    page.gui.reset(page.alg->CreateGUI(resources.Container()));
-    page.gui->m_algorithm = page.alg.get();
-    page.alg->m_GUI = page.gui.get();
-    page.gui->InitDefaultGUI(page.alg.get());
-    page.gui->FinishCreate();
+    page.MakeGui(resources);
     cControl_X* reset = AddLabelControl(page, PARAM_RESET, VURect<short>(4, 4, 24, 124));
     const size_t windows = page.gui->m_textWindows.size();
 

@@ -1,6 +1,6 @@
 // The equaliser's section designs, against the transfer function evaluated directly from the
 // coefficients: a peak's height at its centre, a shelf's plateaus, a pass section's -3 dB point.
-#include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 
@@ -92,35 +92,35 @@ enum class Cookbook
     kHighShelf
 };
 
-double CookbookGainDb(Cookbook type, double f0, double gainDb, double q, double frequency, double sampleRate)
+// Its section, the coefficients divided by the denominator's first.
+BIQUAD CookbookSection(Cookbook type, double f0, double gainDb, double q, double sampleRate)
 {
     const double a = std::pow(10.0, gainDb / 40.0), w0 = 2.0 * kPi * f0 / sampleRate;
     const double c = std::cos(w0), alpha = std::sin(w0) / (2.0 * q), root = 2.0 * std::sqrt(a) * alpha;
     // Numerator b0, b1, b2 and denominator a0, a1, a2.
-    double k[6] = {};
+    std::array<double, 6> k = {};
     switch (type) {
-    case Cookbook::kPeak: {
-        const double peak[6] = {1 + alpha * a, -2 * c, 1 - alpha * a, 1 + alpha / a, -2 * c, 1 - alpha / a};
-        std::copy(peak, peak + 6, k);
+    case Cookbook::kPeak:
+        k = {1 + alpha * a, -2 * c, 1 - alpha * a, 1 + alpha / a, -2 * c, 1 - alpha / a};
+        break;
+    case Cookbook::kLowShelf:
+        k = {a * ((a + 1) - (a - 1) * c + root), 2 * a * ((a - 1) - (a + 1) * c),
+             a * ((a + 1) - (a - 1) * c - root), (a + 1) + (a - 1) * c + root,
+             -2 * ((a - 1) + (a + 1) * c),      (a + 1) + (a - 1) * c - root};
+        break;
+    case Cookbook::kHighShelf:
+        k = {a * ((a + 1) + (a - 1) * c + root), -2 * a * ((a - 1) + (a + 1) * c),
+             a * ((a + 1) + (a - 1) * c - root), (a + 1) - (a - 1) * c + root,
+             2 * ((a - 1) - (a + 1) * c),        (a + 1) - (a - 1) * c - root};
         break;
     }
-    case Cookbook::kLowShelf: {
-        const double low[6] = {a * ((a + 1) - (a - 1) * c + root), 2 * a * ((a - 1) - (a + 1) * c),
-                               a * ((a + 1) - (a - 1) * c - root), (a + 1) + (a - 1) * c + root,
-                               -2 * ((a - 1) + (a + 1) * c),      (a + 1) + (a - 1) * c - root};
-        std::copy(low, low + 6, k);
-        break;
-    }
-    case Cookbook::kHighShelf: {
-        const double high[6] = {a * ((a + 1) + (a - 1) * c + root), -2 * a * ((a - 1) + (a + 1) * c),
-                                a * ((a + 1) + (a - 1) * c - root), (a + 1) - (a - 1) * c + root,
-                                2 * ((a - 1) - (a + 1) * c),        (a + 1) - (a - 1) * c - root};
-        std::copy(high, high + 6, k);
-        break;
-    }
-    }
-    const std::complex<double> z = std::polar(1.0, -2.0 * kPi * frequency / sampleRate);
-    return 20.0 * std::log10(std::abs((k[0] + k[1] * z + k[2] * z * z) / (k[3] + k[4] * z + k[5] * z * z)));
+    BIQUAD s = Blank();
+    s.b0 = k[0] / k[3];
+    s.b1 = k[1] / k[3];
+    s.b2 = k[2] / k[3];
+    s.a1 = k[4] / k[3];
+    s.a2 = k[5] / k[3];
+    return s;
 }
 
 TEST(EqDesign, PeaksAndShelvesFollowTheCookbookCurvesOverTheWholeBand)
@@ -145,9 +145,10 @@ TEST(EqDesign, PeaksAndShelvesFollowTheCookbookCurvesOverTheWholeBand)
                 DesignPeakingSection(c.frequency, c.gain, c.q, &s, fs);
             else
                 DesignShelfSection(c.type == Cookbook::kLowShelf ? 0 : 1, c.frequency, c.gain, c.q, &s, fs);
+            const BIQUAD cookbook = CookbookSection(c.type, c.frequency, c.gain, c.q, fs);
             double worst = 0.0, worstAt = 0.0;
             for (double f = 10.0; f < 0.49 * fs; f *= 1.1) {
-                const double off = std::fabs(CookbookGainDb(c.type, c.frequency, c.gain, c.q, f, fs) - GainDb(s, f, fs));
+                const double off = std::fabs(GainDb(cookbook, f, fs) - GainDb(s, f, fs));
                 if (off > worst) {
                     worst = off;
                     worstAt = f;

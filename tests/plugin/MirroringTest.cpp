@@ -15,10 +15,10 @@
 
 #include "DebugOutputListener.h"
 #include "HostRun.h"
-#include "HostedPlugin.h"
-#include "ModePresetSupport.h"
+#include "HostedPluginTest.h"
 #include "ParamCatalogue.h"
 #include "PeerLauncher.h"
+#include "PluginEffectKeys.h"
 #include "TestCodecComponent.h"
 
 using namespace plugintest;
@@ -71,41 +71,31 @@ bool Contains(const std::vector<std::string>& lines, const std::string& text)
                        [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
-class Mirroring : public ::testing::Test
+class Mirroring : public HostedPluginTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(nullptr, plugin.Module()) << PluginPath();
-        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        ResetEffectKeys();
-        ClearSettings();
-        ASSERT_TRUE(StoreDefaultImage("DefaultPreset", TaggedImage(EffectPresets())));
+        HostedPluginTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // Every preset has a type: volume and leveller on, selection not 0.
-        for (const auto& [output, sound] : Pairs())
-            WriteDwordValue(ModeKey(output, sound), "Type", 16);
+        ASSERT_TRUE(StoreTypedEffectPresets(EffectPresets(), 16));
         WriteDwordValue(kGeneralKey, "Debug", 3);  // the codec call's traces
-        m_endpointId = RenderEndpointId();
-        ASSERT_FALSE(m_endpointId.empty());
         ASSERT_TRUE(peer.Start("VAOXAPO", "--times"));
     }
     void TearDown() override
     {
         host.reset();
         EXPECT_EQ(0, peer.Stop());
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kCompanyKey);
-        CoUninitialize();
+        HostedPluginTest::TearDown();
     }
 
     void Open(DWORD outputMode = 0, DWORD soundMode = 0)
     {
-        WriteDwordValue(kGeneralKey, "ActiveOutputMode", outputMode);
-        WriteDwordValue(kGeneralKey, "ActiveSoundMode", soundMode);
-        host = std::make_unique<HostedPlugin>(plugin, "QZKA", m_endpointId);
-        ASSERT_TRUE(host->Open());
+        HostedPluginTest::Open(outputMode, soundMode);
         m_seen = peer.LogLines().size();
     }
-    void Change(unsigned long param, double state) { host->Alg().UpdateParamState(param, state); }
     // The trace lines of a change, made on the capturing thread (in an apartment of its own).
     std::vector<std::string> TracesOfChange(unsigned long param, double state)
     {
@@ -156,10 +146,7 @@ protected:
     }
     static uint32_t Type(int output, int sound) { return static_cast<uint32_t>(ReadModeValue(ModeKey(output, sound), "Type")); }
 
-    PluginLibrary plugin{PluginPath()};
     CPeerProcess peer;
-    std::string m_endpointId;
-    std::unique_ptr<HostedPlugin> host;
     size_t m_seen = 0;
     std::vector<DWORD> m_arrivals;  // GetTickCount at which the peer took each of NewLines()
 };

@@ -14,7 +14,7 @@
 
 #include "ControlPanelWindow.h"
 #include "DebugOutputListener.h"
-#include "HostedPlugin.h"
+#include "HostedPluginTest.h"
 #include "PluginEffectKeys.h"
 #include "RegistryUtils.h"
 #include "TestVolumeStandIn.h"
@@ -35,23 +35,24 @@ bool Contains(const std::vector<std::string>& lines, const std::string& text)
     return false;
 }
 
-class ParamChanges : public ::testing::Test
+class ParamChanges : public HostedPluginTest
 {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(RegisterVolumeStandIn()); }
 
     void SetUp() override
     {
-        ASSERT_NE(nullptr, plugin.Module()) << PluginPath();
-        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+        HostedPluginTest::SetUp();
+        if (HasFatalFailure())
+            return;
         InitCplNotifyMessage();
         ASSERT_TRUE(ResetEffectKeysWithNamedPreset());
-        ClearSettings();
         WriteDwordValue(kGeneralKey, "Debug", 1);  // the traces of refusals
         m_other = OpenRenderEndpointVolume();
         ASSERT_TRUE(m_other);
-        host = std::make_unique<HostedPlugin>(plugin, "QZKA", RenderEndpointId());
-        ASSERT_TRUE(host->Open());
+        OpenHost();
+        if (HasFatalFailure())
+            return;
         ASSERT_FALSE(host->Alg().m_notSupported);
     }
     void TearDown() override
@@ -59,19 +60,15 @@ protected:
         host.reset();
         m_other.Reset();
         RemoveCplDirectory();
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kCompanyKey);
-        CoUninitialize();
+        HostedPluginTest::TearDown();
     }
 
-    void Change(unsigned long param, double state) { host->Alg().UpdateParamState(param, state); }
     static void SetSupportPage(const std::string& address)
     {
         WriteStringValue(kGeneralKey, "SupportPage", address);
     }
 
-    PluginLibrary plugin{PluginPath()};
     ComPtr<IAudioEndpointVolume> m_other;  // another program's hold on the endpoint volume
-    std::unique_ptr<HostedPlugin> host;
 };
 
 TEST_F(ParamChanges, EachParameterActsAsItsRowSays)

@@ -22,11 +22,7 @@ struct Page
     {
         alg->FinishCreate();
         alg->InitAlg(true);
-        gui.reset(alg->CreateGUI(resources.Container()));
-        gui->m_algorithm = alg.get();
-        alg->m_GUI = gui.get();
-        gui->InitDefaultGUI(alg.get());
-        gui->FinishCreate();
+        MakeGui(resources);
     }
     ~Page()
     {
@@ -37,6 +33,16 @@ struct Page
     }
     Page(const Page&) = delete;
     Page& operator=(const Page&) = delete;
+
+    // The algorithm's GUI, made as the host interface makes it, in place of any it had.
+    void MakeGui(PluginResources& resources)
+    {
+        gui.reset(alg->CreateGUI(resources.Container()));
+        gui->m_algorithm = alg.get();
+        alg->m_GUI = gui.get();
+        gui->InitDefaultGUI(alg.get());
+        gui->FinishCreate();
+    }
 
     std::unique_ptr<COxilAudioMorvaneAlg> alg;
     std::unique_ptr<CStandardGUI_X> gui;

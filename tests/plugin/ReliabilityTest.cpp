@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "HostedPlugin.h"
+#include "HostedPluginTest.h"
 #include "PeerLauncher.h"
 #include "PluginEffectKeys.h"
 
@@ -118,26 +118,22 @@ std::string Describe(const Values& values)
     return text;
 }
 
-class Reliability : public ::testing::Test
+class Reliability : public HostedPluginTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(nullptr, plugin.Module()) << PluginPath();
-        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        ResetEffectKeys();
-        ClearSettings();
+        HostedPluginTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(StoreTypedEffectPresets(EffectPresets(), 16));
-        m_endpointId = RenderEndpointId();
-        ASSERT_FALSE(m_endpointId.empty());
     }
     void TearDown() override
     {
         host.reset();
         for (CPeerProcess& peer : peers)
             peer.Stop();
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kCompanyKey);
-        CoUninitialize();
+        HostedPluginTest::TearDown();
     }
 
     // The effect's stand-in, logging what its key holds when it starts.
@@ -145,25 +141,18 @@ protected:
     {
         ASSERT_TRUE(peer.Start("VAOXAPO", "--endpoint-key \"" + std::string(kGeneralKey) + "\" " + options));
     }
-    void Open(DWORD outputMode = 0, DWORD soundMode = 0)
-    {
-        WriteDwordValue(kGeneralKey, "ActiveOutputMode", outputMode);
-        WriteDwordValue(kGeneralKey, "ActiveSoundMode", soundMode);
-        host = std::make_unique<HostedPlugin>(plugin, "QZKA", m_endpointId);
-        ASSERT_TRUE(host->Open());
-    }
-    void Change(unsigned long param, double state) { host->Alg().UpdateParamState(param, state); }
-    // Idle steps, as a host makes them, until the effect holds every live value.
-    bool IdleUntilInStep(const CPeerProcess& peer)
+    // Idle steps, as a host makes them, until the effect holds every live value; else what each holds.
+    ::testing::AssertionResult IdleUntilInStep(const CPeerProcess& peer)
     {
         const DWORD start = GetTickCount();
         do {
             host->Idle();
             HostedPlugin::Pump(20);
             if (InStep(EffectValues(peer.LogLines()), LiveValues()))
-                return true;
+                return ::testing::AssertionSuccess();
         } while (GetTickCount() - start < kInStepWithinMs);
-        return false;
+        return ::testing::AssertionFailure() << "the effect holds" << Describe(EffectValues(peer.LogLines()))
+                                             << "\nthe registry" << Describe(LiveValues());
     }
     // The host's saved state, loaded back.
     long ChunkRoundTrip()
@@ -177,10 +166,7 @@ protected:
         return plugin.VP_SetChunk(&host->Record(), 0, &saved[0], size);
     }
 
-    PluginLibrary plugin{PluginPath()};
     CPeerProcess peers[2];
-    std::string m_endpointId;
-    std::unique_ptr<HostedPlugin> host;
 };
 
 TEST_F(Reliability, ASwitchAndAResetThatASlowEffectMissedReachItOnceItAnswers)
@@ -190,13 +176,11 @@ TEST_F(Reliability, ASwitchAndAResetThatASlowEffectMissedReachItOnceItAnswers)
     Open();
     Change(PARAM_SOUND_MODE, 0);  // sound mode 1: bypass on, the new preset's values, bypass off
     ASSERT_EQ(25.0, LiveValues()[3]) << "the registry holds the new preset";
-    EXPECT_TRUE(IdleUntilInStep(peers[0])) << "the effect holds" << Describe(EffectValues(peers[0].LogLines()))
-                                           << "\nthe registry" << Describe(LiveValues());
+    EXPECT_TRUE(IdleUntilInStep(peers[0]));
     EXPECT_EQ(0.0, EffectValues(peers[0].LogLines())[1]) << "not left bypassed";
 
     Change(PARAM_RESET, 1);
-    EXPECT_TRUE(IdleUntilInStep(peers[0])) << "the effect holds" << Describe(EffectValues(peers[0].LogLines()))
-                                           << "\nthe registry" << Describe(LiveValues());
+    EXPECT_TRUE(IdleUntilInStep(peers[0]));
     EXPECT_EQ(LiveValues()[1], EffectValues(peers[0].LogLines())[1]);
 }
 
@@ -223,8 +207,7 @@ TEST_F(Reliability, AnEffectKilledInTheMiddleOfAnExchangeEndsWithTheRegistrysVal
     ASSERT_TRUE(peers[0].Kill());
     Change(PARAM_BALANCE, 200);  // 100, while no effect runs
     StartPeer(peers[1]);
-    EXPECT_TRUE(IdleUntilInStep(peers[1])) << "the effect holds" << Describe(EffectValues(peers[1].LogLines()))
-                                           << "\nthe registry" << Describe(LiveValues());
+    EXPECT_TRUE(IdleUntilInStep(peers[1]));
     EXPECT_EQ(100.0, EffectValues(peers[1].LogLines())[3]);
 }
 
@@ -309,36 +292,41 @@ TEST_F(Reliability, SettingsThatNoPageOrModeHasAreTakenAsTheDefaultsAndTheNextSw
     // from small headphones to large ones.
     struct ModeCase
     {
-        Setting setting;
+        const char* what;
+        const char* name;
         DWORD outputMode;
         unsigned long param;
         double state;
         int32_t output, sound;  // the pair active afterwards
     };
     const ModeCase modes[] = {
-        {{"output -5", "ActiveOutputMode", REG_DWORD, DwordBytes(static_cast<DWORD>(-5))}, 0, PARAM_SOUND_MODE, 0, 0, 1},
-        {{"output 1000000", "ActiveOutputMode", REG_DWORD, DwordBytes(1000000)}, 0, PARAM_SOUND_MODE, 0, 0, 1},
-        {{"output as text", "ActiveOutputMode", REG_SZ, text}, 0, PARAM_SOUND_MODE, 0, 0, 1},
-        {{"sound -5", "ActiveSoundMode", REG_DWORD, DwordBytes(static_cast<DWORD>(-5))}, 1,
-         PARAM_OUTPUT_MODE_SIZE_LARGE, 1, 5, 0},
-        {{"sound 1000000", "ActiveSoundMode", REG_DWORD, DwordBytes(1000000)}, 1, PARAM_OUTPUT_MODE_SIZE_LARGE, 1, 5,
-         0},
-        {{"sound as text", "ActiveSoundMode", REG_SZ, text}, 1, PARAM_OUTPUT_MODE_SIZE_LARGE, 1, 5, 0},
+        {"output", "ActiveOutputMode", 0, PARAM_SOUND_MODE, 0, 0, 1},
+        {"sound", "ActiveSoundMode", 1, PARAM_OUTPUT_MODE_SIZE_LARGE, 1, 5, 0},
+    };
+    struct Spoilt
+    {
+        const char* what;
+        DWORD type;
+        std::string bytes;
+    };
+    const Spoilt spoilt[] = {
+        {"-5", REG_DWORD, DwordBytes(static_cast<DWORD>(-5))},
+        {"1000000", REG_DWORD, DwordBytes(1000000)},
+        {"as text", REG_SZ, text},
     };
     for (const ModeCase& c : modes) {
-        SCOPED_TRACE(c.setting.what);
-        WriteDwordValue(kGeneralKey, "ActiveOutputMode", c.outputMode);
-        WriteDwordValue(kGeneralKey, "ActiveSoundMode", 0);
-        WriteValue(kGeneralKey, c.setting.name, c.setting.type, c.setting.bytes.data(),
-                   static_cast<DWORD>(c.setting.bytes.size()));
-        host = std::make_unique<HostedPlugin>(plugin, "QZKA", m_endpointId);
-        ASSERT_TRUE(host->Open());
-        EXPECT_FALSE(host->Disabled(c.param)) << "the switch can be used";
-        Change(c.param, c.state);
-        EXPECT_EQ(c.output, ReadModeValue(kGeneralKey, "ActiveOutputMode"));
-        EXPECT_EQ(c.sound, ReadModeValue(kGeneralKey, "ActiveSoundMode"));
-        EXPECT_TRUE(InStep(EffectValues(peers[0].LogLines()), LiveValues()));
-        host.reset();
+        for (const Spoilt& value : spoilt) {
+            SCOPED_TRACE(std::string(c.what) + " " + value.what);
+            WriteActiveModes(c.outputMode, 0);
+            WriteValue(kGeneralKey, c.name, value.type, value.bytes.data(), static_cast<DWORD>(value.bytes.size()));
+            ASSERT_NO_FATAL_FAILURE(OpenHost());
+            EXPECT_FALSE(host->Disabled(c.param)) << "the switch can be used";
+            Change(c.param, c.state);
+            EXPECT_EQ(c.output, ReadModeValue(kGeneralKey, "ActiveOutputMode"));
+            EXPECT_EQ(c.sound, ReadModeValue(kGeneralKey, "ActiveSoundMode"));
+            EXPECT_TRUE(InStep(EffectValues(peers[0].LogLines()), LiveValues()));
+            host.reset();
+        }
     }
 }
 

@@ -1,6 +1,6 @@
-// What reaches a window: its client area's pixels read back through the window's own device
-// context, in the form a back buffer holds them (0xRRGGBB, top row first), so that a test can
-// compare the screen with what a GUI drew.
+// What reaches a window or the screen: pixels read back from a device context. A window's client
+// area comes in the form a back buffer holds it (0xRRGGBB, top row first), so that a test can
+// compare the screen with what a GUI drew; the host reads the screen with the same reader.
 #pragma once
 
 #include <windows.h>
@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <vector>
 
-// The client area's pixels, or none when they cannot be read.
-inline std::vector<uint32_t> ReadWindowPixels(HWND window, int width, int height)
+// The pixels of a rectangle of a device context as it holds them (blue, green, red, x; top row
+// first), or none when they cannot be read.
+inline std::vector<uint32_t> ReadPixels(HDC source, POINT origin, int width, int height, DWORD rop)
 {
     std::vector<uint32_t> pixels;
-    HDC windowDc = GetDC(window);
-    if (windowDc == nullptr)
+    if (source == nullptr)
         return pixels;
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -23,22 +23,31 @@ inline std::vector<uint32_t> ReadWindowPixels(HWND window, int width, int height
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HDC memory = CreateCompatibleDC(windowDc);
+    HDC memory = CreateCompatibleDC(source);
     HBITMAP bitmap = memory != nullptr ? CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
     if (bitmap != nullptr) {
         HGDIOBJ old = SelectObject(memory, bitmap);
-        if (BitBlt(memory, 0, 0, width, height, windowDc, 0, 0, SRCCOPY)) {
+        if (BitBlt(memory, 0, 0, width, height, source, origin.x, origin.y, rop)) {
             GdiFlush();
             const uint32_t* at = static_cast<const uint32_t*>(bits);
             pixels.assign(at, at + static_cast<size_t>(width) * height);
-            for (uint32_t& p : pixels)
-                p &= 0xFFFFFF;
         }
         SelectObject(memory, old);
         DeleteObject(bitmap);
     }
     if (memory != nullptr)
         DeleteDC(memory);
-    ReleaseDC(window, windowDc);
+    return pixels;
+}
+
+// The client area's pixels, or none when they cannot be read.
+inline std::vector<uint32_t> ReadWindowPixels(HWND window, int width, int height)
+{
+    HDC windowDc = GetDC(window);
+    std::vector<uint32_t> pixels = ReadPixels(windowDc, POINT{0, 0}, width, height, SRCCOPY);
+    for (uint32_t& p : pixels)
+        p &= 0xFFFFFF;
+    if (windowDc != nullptr)
+        ReleaseDC(window, windowDc);
     return pixels;
 }
