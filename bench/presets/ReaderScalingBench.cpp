@@ -18,7 +18,9 @@
 #include "BenchReport.h"
 #include "BestOfRounds.h"
 #include "OxilAudioPresetSet.h"
+#include "PresetImageFixtures.h"
 #include "RegistryExport.h"
+#include "TextFormatFixtures.h"
 
 namespace {
 
@@ -26,56 +28,27 @@ constexpr size_t kMegabyte = 1 << 20;
 constexpr int kRounds = 3;
 
 // Presets of the render layout, numbered on: output mode, sound mode and sub-preset of the n-th.
-COxilAudioPreset NumberedPreset(int n, uint32_t params)
-{
-    COxilAudioPreset preset;
-    preset.outputMode = n / 35 % 7;
-    preset.soundMode = n / 7 % 5;
-    preset.typeMask = n % 7 == 0 ? 0 : 1u << (n % 7 - 1);
-    preset.name = "Preset " + std::to_string(n);
-    for (uint32_t id = 0; id < params; ++id) {
-        preset.paramIds.push_back(id);
-        preset.paramValues.push_back(id * 0.25 - n);
-    }
-    return preset;
-}
-
 COxilAudioPresetSet SetOf(int presets, uint32_t params)
 {
     COxilAudioPresetSet set;
     set.name = "Scaling";
-    for (int n = 0; n < presets; ++n)
-        set.AddPresetCopy(NumberedPreset(n, params));
+    for (int n = 0; n < presets; ++n) {
+        std::vector<uint32_t> ids;
+        std::vector<double> values;
+        for (uint32_t id = 0; id < params; ++id) {
+            ids.push_back(id);
+            values.push_back(id * 0.25 - n);
+        }
+        COxilAudioPreset& preset = fixtures::AddPreset(set, n / 35 % 7, n / 7 % 5, std::move(ids), std::move(values));
+        preset.typeMask = n % 7 == 0 ? 0 : 1u << (n % 7 - 1);
+        preset.name = "Preset " + std::to_string(n);
+    }
     return set;
 }
 
-std::string Bytes(const std::vector<uint8_t>& bytes)
+std::string TextOf(const Bytes& bytes)
 {
     return std::string(bytes.begin(), bytes.end());
-}
-
-std::string HexList(const std::vector<uint8_t>& bytes, size_t lineBytes, const char* lineBreak)
-{
-    std::string text;
-    text.reserve(bytes.size() * 3 + bytes.size() / lineBytes * 8);
-    char hex[4];
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
-        if (i != 0)
-            text += i % lineBytes == 0 ? lineBreak : ",";
-        text += hex;
-    }
-    return text;
-}
-
-std::string DoubleHex(double value)
-{
-    uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    std::vector<uint8_t> bytes(8);
-    for (int i = 0; i < 8; ++i)
-        bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
-    return HexList(bytes, 8, "");
 }
 
 // Each form, made to about the size asked for.
@@ -83,25 +56,19 @@ std::string DoubleHex(double value)
 // The records of the 35 base presets of the render layout, many parameters each.
 std::string LegacyImage(size_t size)
 {
-    std::vector<uint8_t> image;
-    SetOf(35, static_cast<uint32_t>(std::min<size_t>(size / 35 / 16, 65535))).WriteLegacyBinary(image);
-    return Bytes(image);
+    return TextOf(fixtures::LegacyImageOf(SetOf(35, static_cast<uint32_t>(std::min<size_t>(size / 35 / 16, 65535)))));
 }
 
 // Presets of 300 parameters, as many as the size holds.
 std::string TaggedImage(size_t size)
 {
-    std::vector<uint8_t> image;
-    SetOf(static_cast<int>(size / (300 * 13 + 30)), 300).WriteBinary(image);
-    return Bytes(image);
+    return TextOf(fixtures::TaggedImageOf(SetOf(static_cast<int>(size / (300 * 13 + 30)), 300)));
 }
 
 // One small legacy image of the 35 base presets, ten parameters each, as the hex list of a blob.
 std::string MrvBlob()
 {
-    std::vector<uint8_t> image;
-    SetOf(35, 10).WriteLegacyBinary(image);
-    return "HKR,EffectSettings,MNVORLA20,1," + HexList(image, image.size(), "") + "\r\n";
+    return "HKR,EffectSettings,MNVORLA20,1," + fixtures::HexList(fixtures::LegacyImageOf(SetOf(35, 10))) + "\r\n";
 }
 
 std::string MrvInf(size_t size, bool sections)
@@ -136,7 +103,7 @@ std::string VolquinInf(size_t size)
     for (int n = 0; text.size() < size; ++n)
         for (int id = 0; id < 300; ++id)
             text += "HKLM,SOFTWARE\\Volquin\\OXIL\\Preset " + std::to_string(n) + "," + std::to_string(id) + ",0x1," +
-                    DoubleHex(id * 0.5 - n) + "\r\n";
+                    fixtures::DoubleHex(id * 0.5 - n) + "\r\n";
     return text;
 }
 
@@ -148,7 +115,7 @@ std::string ParameterExport(size_t size)
         text += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorla Audio\\OxilAudio\\Presets\\User\\Mode " + std::to_string(n % 7) +
                 "," + std::to_string(n / 7) + ",0]\r\n";
         for (int id = 0; id < 300; ++id)
-            text += "\"Param" + std::to_string(id) + "\"=hex:" + DoubleHex(id * 0.5 - n) + "\r\n";
+            text += "\"Param" + std::to_string(id) + "\"=hex:" + fixtures::DoubleHex(id * 0.5 - n) + "\r\n";
         text += "\"Type\"=dword:00000000\r\n\r\n";
     }
     return text;
@@ -157,13 +124,11 @@ std::string ParameterExport(size_t size)
 // "DefaultPreset" values of tagged images of 35 presets of ten parameters, as many as fit.
 std::string BlobExport(size_t size)
 {
-    std::vector<uint8_t> image;
-    SetOf(35, 10).WriteBinary(image);
-    const std::string hex = HexList(image, 25, ",\\\r\n  ");
+    const Bytes image = fixtures::TaggedImageOf(SetOf(35, 10));
     std::string text = "Windows Registry Editor Version 5.00\r\n\r\n"
                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorla Audio\\OxilAudio\\Presets\\Default]\r\n";
     for (int n = 0; text.size() < size; ++n)
-        text += "\"DefaultPreset" + std::to_string(n) + "\"=hex:" + hex + "\r\n";
+        text += fixtures::ExportedBinaryValue("DefaultPreset" + std::to_string(n), image);
     return text + "\"Version\"=dword:00000002\r\n";
 }
 
