@@ -65,25 +65,21 @@ std::string TaggedImage(size_t size)
     return TextOf(fixtures::TaggedImageOf(SetOf(static_cast<int>(size / (300 * 13 + 30)), 300)));
 }
 
-// One small legacy image of the 35 base presets, ten parameters each, as the hex list of a blob.
-std::string MrvBlob()
-{
-    return "HKR,EffectSettings,MNVORLA20,1," + fixtures::HexList(fixtures::LegacyImageOf(SetOf(35, 10))) + "\r\n";
-}
-
+// Blobs of one small legacy image of the 35 base presets, ten parameters each, with or without a
+// section header before each.
 std::string MrvInf(size_t size, bool sections)
 {
-    const std::string blob = MrvBlob();
-    std::string text = "[Version]\r\nSignature=\"$Windows NT$\"\r\n\r\n";
-    char header[64];
-    for (int n = 1; text.size() < size; ++n) {
-        if (sections) {
-            std::snprintf(header, sizeof header, "\r\n[CusEffectSettings%X.AddReg]\r\n", n);
-            text += header;
-        }
-        text += blob;
-    }
-    return text;
+    const std::string blob = fixtures::MrvBlobLine(fixtures::LegacyImageOf(SetOf(35, 10)));
+    return fixtures::Repeated(
+        size,
+        [&](size_t n) {
+            if (!sections)
+                return blob;
+            char header[64];
+            std::snprintf(header, sizeof header, "\r\n[CusEffectSettings%X.AddReg]\r\n", static_cast<unsigned>(n + 1));
+            return header + blob;
+        },
+        fixtures::kInfHeader);
 }
 
 std::string MrvInfInSections(size_t size)
@@ -99,37 +95,43 @@ std::string MrvInfWithoutSections(size_t size)
 // 300 value lines a preset name, as many names as the size holds.
 std::string VolquinInf(size_t size)
 {
-    std::string text = "[Volquin.AddReg]\r\n";
-    for (int n = 0; text.size() < size; ++n)
-        for (int id = 0; id < 300; ++id)
-            text += "HKLM,SOFTWARE\\Volquin\\OXIL\\Preset " + std::to_string(n) + "," + std::to_string(id) + ",0x1," +
-                    fixtures::DoubleHex(id * 0.5 - n) + "\r\n";
-    return text;
+    return fixtures::Repeated(
+        size,
+        [](size_t n) {
+            std::string lines;
+            for (int id = 0; id < 300; ++id)
+                lines += "HKLM,SOFTWARE\\Volquin\\OXIL\\Preset " + std::to_string(n) + "," + std::to_string(id) +
+                         ",0x1," + fixtures::DoubleHex(id * 0.5 - n) + "\r\n";
+            return lines;
+        },
+        "[Volquin.AddReg]\r\n");
 }
 
 // Mode keys of 300 "Param%u" values each, as many keys as the size holds.
 std::string ParameterExport(size_t size)
 {
-    std::string text = "Windows Registry Editor Version 5.00\r\n\r\n";
-    for (int n = 0; text.size() < size; ++n) {
-        text += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorla Audio\\OxilAudio\\Presets\\User\\Mode " + std::to_string(n % 7) +
-                "," + std::to_string(n / 7) + ",0]\r\n";
-        for (int id = 0; id < 300; ++id)
-            text += "\"Param" + std::to_string(id) + "\"=hex:" + fixtures::DoubleHex(id * 0.5 - n) + "\r\n";
-        text += "\"Type\"=dword:00000000\r\n\r\n";
-    }
-    return text;
+    return fixtures::Repeated(
+        size,
+        [](size_t n) {
+            std::string key = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorla Audio\\OxilAudio\\Presets\\User\\Mode " +
+                              std::to_string(n % 7) + "," + std::to_string(n / 7) + ",0]\r\n";
+            for (int id = 0; id < 300; ++id)
+                key += "\"Param" + std::to_string(id) + "\"=hex:" + fixtures::DoubleHex(id * 0.5 - n) + "\r\n";
+            return key + "\"Type\"=dword:00000000\r\n\r\n";
+        },
+        "Windows Registry Editor Version 5.00\r\n\r\n");
 }
 
 // "DefaultPreset" values of tagged images of 35 presets of ten parameters, as many as fit.
 std::string BlobExport(size_t size)
 {
     const Bytes image = fixtures::TaggedImageOf(SetOf(35, 10));
-    std::string text = "Windows Registry Editor Version 5.00\r\n\r\n"
-                       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorla Audio\\OxilAudio\\Presets\\Default]\r\n";
-    for (int n = 0; text.size() < size; ++n)
-        text += fixtures::ExportedBinaryValue("DefaultPreset" + std::to_string(n), image);
-    return text + "\"Version\"=dword:00000002\r\n";
+    return fixtures::Repeated(
+               size,
+               [&](size_t n) { return fixtures::ExportedBinaryValue("DefaultPreset" + std::to_string(n), image); },
+               "Windows Registry Editor Version 5.00\r\n\r\n"
+               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorla Audio\\OxilAudio\\Presets\\Default]\r\n") +
+           "\"Version\"=dword:00000002\r\n";
 }
 
 #ifdef _WIN32
@@ -139,12 +141,15 @@ std::string XmlPresets(size_t size)
     std::string values;
     for (int i = 0; i < 25; ++i)
         values += std::to_string(i * 0.5) + " ";
-    std::string text = "<?xml version=\"1.0\"?>\r\n<PresetXMLTree>\r\n";
-    for (int n = 0; text.size() < size; ++n)
-        text += "<Preset Name=\"Preset " + std::to_string(n) +
-                "\" GenericType=\"OLAD\"><PresetHeader><PluginName>Plug-in</PluginName></PresetHeader>"
-                "<Parameters Type=\"RealWorld\">" + values + "</Parameters></Preset>\r\n";
-    return text + "</PresetXMLTree>\r\n";
+    return fixtures::Repeated(
+               size,
+               [&](size_t n) {
+                   return "<Preset Name=\"Preset " + std::to_string(n) +
+                          "\" GenericType=\"OLAD\"><PresetHeader><PluginName>Plug-in</PluginName></PresetHeader>"
+                          "<Parameters Type=\"RealWorld\">" + values + "</Parameters></Preset>\r\n";
+               },
+               "<?xml version=\"1.0\"?>\r\n<PresetXMLTree>\r\n") +
+           "</PresetXMLTree>\r\n";
 }
 #endif
 
