@@ -39,9 +39,15 @@
 // The rounds of each counted operation in the counting run.
 constexpr int kCountedRounds = 3;
 
-// What one exchange over the effect's channel must ask of the server: take the "_Sync" mutex, set
-// "_Ready", wait for "_Read", reset "_Read", release the mutex.
+// What one exchange over the effect's channel must ask of the server, one request each: take the
+// "_Sync" mutex, look at "_Ready" and "_Read" at once, set "_Ready" and wait for "_Read", reset
+// "_Read", release the mutex.
 constexpr int kForcedExchangeRequests = 5;
+
+// What one VorlaFX_SetParameter must ask of the server, one request each but the exchange: the probe
+// for another client's exclusive use, the write of the live value, the exchange, setting the
+// parameter-change event.
+constexpr int kForcedSetParameterRequests = 1 + 1 + kForcedExchangeRequests + 1;
 
 inline bool CountingRequests()
 {

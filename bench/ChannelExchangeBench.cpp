@@ -20,9 +20,6 @@ namespace {
 constexpr int kWarmUpRounds = 50;
 constexpr int kBlocks = 10;
 constexpr int kRoundsPerBlock = 200;
-// One request each: take "_Sync", look at "_Ready" and "_Read", set "_Ready" and wait for "_Read",
-// reset "_Read", release "_Sync".
-constexpr int kExchangeRequests = 5;
 constexpr char kForcedExchange[] = "forced: mutex 1, both events 1, signal and wait 1, reset 1, release 1";
 
 }  // namespace
@@ -88,8 +85,8 @@ int main()
                      AimRatioAtMost(1.1));
         ReportFigure("channel type-1 exchange", exchangeUs, "us", "event ping-pong of the same processes",
                      perRound(pingPongTime), AimNone());
-        ReportRequests("requests per channel exchange", "channel-exchange", kExchangeRequests, kForcedExchange);
-        ReportRequests("requests per five bare calls", "bare-calls", kExchangeRequests, kForcedExchange);
+        ReportRequests("requests per channel exchange", "channel-exchange", kForcedExchangeRequests, kForcedExchange);
+        ReportRequests("requests per five bare calls", "bare-calls", kForcedExchangeRequests, kForcedExchange);
     }
     channel.Close();
     return peer.Stop() == 0 ? 0 : 1;

@@ -34,8 +34,7 @@ constexpr char kDefaultPresetsKey[] = "SOFTWARE\\Vorla Audio\\OxilAudio\\Presets
 constexpr char kActiveModeKey[] = "SOFTWARE\\Vorla Audio\\OxilAudio\\Presets\\User\\Mode 0,0,0";
 
 // The requests of the calls a change must make, one each but the exchange.
-constexpr int kForcedSetParameter = 1 + 1 + kForcedExchangeRequests + 1;
-constexpr int kForcedChange = 3 + 3 + kForcedSetParameter;
+constexpr int kForcedChange = 3 + 3 + kForcedSetParameterRequests;
 constexpr char kForcedSetParameterCalls[] = "forced: probe 1, live write 1, exchange 5, event 1";
 constexpr char kForcedChangeCalls[] = "forced: read 3, store 3, probe 1, live write 1, exchange 5, event 1";
 constexpr int kOperations = 3;  // the change and its two floors, each one message per round
@@ -172,7 +171,7 @@ int Run()
         ReportFigure(figure, us(changeTime), "us", "its mandated calls made bare", us(mandatedTime),
                      AimRatioAtMost(1.15));
         ReportRequests("requests per slider change", "slider-change", kForcedChange, kForcedChangeCalls);
-        ReportRequests("requests per bare VorlaFX_SetParameter", "bare-set-parameter", kForcedSetParameter,
+        ReportRequests("requests per bare VorlaFX_SetParameter", "bare-set-parameter", kForcedSetParameterRequests,
                        kForcedSetParameterCalls);
         ReportRequests("requests of the mandated calls made bare", "mandated-calls", kForcedChange,
                        kForcedChangeCalls);
