@@ -64,26 +64,6 @@ inline void Mark(const char* which, const char* label)
         CloseHandle(found);
 }
 
-// The count of the label in "label=count label=count ...", or -1.
-inline int CountOf(const char* label)
-{
-    char counts[4096];
-    const DWORD length = GetEnvironmentVariableA("VORLA_BENCH_REQUESTS", counts, sizeof counts);
-    if (length == 0 || length >= sizeof counts)
-        return -1;
-    const size_t labelLength = std::strlen(label);
-    for (const char* entry = counts; *entry != '\0';) {
-        const char* end = std::strchr(entry, ' ');
-        if (end == nullptr)
-            end = entry + std::strlen(entry);
-        if (static_cast<size_t>(end - entry) > labelLength && std::strncmp(entry, label, labelLength) == 0 &&
-            entry[labelLength] == '=')
-            return std::atoi(entry + labelLength + 1);
-        entry = *end == ' ' ? end + 1 : end;
-    }
-    return -1;
-}
-
 } // namespace benchrequests
 
 // In the counting run: rounds 0 to kCountedRounds - 1 of the operation, each between the label's
@@ -128,17 +108,32 @@ inline bool CountOnce(const char* label, const std::function<bool()>& operation)
     return done;
 }
 
-// The label's count from the counting run, or -1 when there is none.
+// The label's count from the counting run, or -1 when there is none. The runner passes the counts
+// as "label=count label=count ...".
 inline int CountedRequests(const char* label)
 {
-    return benchrequests::CountOf(label);
+    char counts[4096];
+    const DWORD length = GetEnvironmentVariableA("VORLA_BENCH_REQUESTS", counts, sizeof counts);
+    if (length == 0 || length >= sizeof counts)
+        return -1;
+    const size_t labelLength = std::strlen(label);
+    for (const char* entry = counts; *entry != '\0';) {
+        const char* end = std::strchr(entry, ' ');
+        if (end == nullptr)
+            end = entry + std::strlen(entry);
+        if (static_cast<size_t>(end - entry) > labelLength && std::strncmp(entry, label, labelLength) == 0 &&
+            entry[labelLength] == '=')
+            return std::atoi(entry + labelLength + 1);
+        entry = *end == ' ' ? end + 1 : end;
+    }
+    return -1;
 }
 
 // The label's count from the counting run as a figure, beside the requests the operation must
 // make (forcedName says which calls they are); its aim is to make no more than those.
 inline void ReportRequests(const std::string& figure, const char* label, int forced, const std::string& forcedName)
 {
-    const int count = benchrequests::CountOf(label);
+    const int count = CountedRequests(label);
     if (count < 0) {
         std::printf("%s: not counted (run through ctest or tools/bench.sh)   forced: %d requests\n", figure.c_str(),
                     forced);
@@ -146,4 +141,13 @@ inline void ReportRequests(const std::string& figure, const char* label, int for
         return;
     }
     ReportFigure(figure, count, "requests", forcedName, forced, AimValueAtMost(forced, "requests"));
+}
+
+// The label's count from the counting run as a figure without a floor, for an operation whose
+// requests no list of calls fixes; nothing when there is no count.
+inline void ReportRequests(const std::string& figure, const char* label)
+{
+    const int count = CountedRequests(label);
+    if (count >= 0)
+        ReportFigure(figure, count, "requests", AimNone());
 }

@@ -109,13 +109,6 @@ private:
     Clock::duration m_opening{};
 };
 
-void ReportCount(const std::string& figure, const char* label)
-{
-    const int count = CountedRequests(label);
-    if (count >= 0)
-        ReportFigure(figure, count, "requests", AimNone());
-}
-
 // A plain copy of a bitmap of the window's size, in milliseconds.
 double BlitMilliseconds(short width, short height)
 {
@@ -205,16 +198,16 @@ int Run()
                  "their 27 BitBlts", allBlits, AimValueAtMost(450, "ms"));
     std::printf("skin images decoded in the whole run: %lu\n", VMSkinImageDecodes() - decodesBefore);
 
-    ReportCount("wineserver requests of QZKA's opening, first in the process", "qzka-first-open");
-    ReportCount("wineserver requests of its first paint", "qzka-first-paint");
-    ReportCount("wineserver requests of QZKA's opening again", "qzka-again-open");
-    ReportCount("wineserver requests of its first paint again", "qzka-again-paint");
+    ReportRequests("wineserver requests of QZKA's opening, first in the process", "qzka-first-open");
+    ReportRequests("wineserver requests of its first paint", "qzka-first-paint");
+    ReportRequests("wineserver requests of QZKA's opening again", "qzka-again-open");
+    ReportRequests("wineserver requests of its first paint again", "qzka-again-paint");
     const int firstPaint = CountedRequests("qzka-first-paint"), againPaint = CountedRequests("qzka-again-paint");
     if (firstPaint >= 0 && againPaint >= 0)
         ReportFigure("wineserver requests of decoding QZKA's " + std::to_string(coldDecodes) +
                          " skins (the first paint's less a later one's)",
                      firstPaint - againPaint, "requests", AimNone());
-    ReportCount("wineserver requests of all 27 windows in turn", "all-pages");
+    ReportRequests("wineserver requests of all 27 windows in turn", "all-pages");
     return 0;
 }
 
