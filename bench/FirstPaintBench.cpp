@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,30 +169,29 @@ int Run()
                      double(VMSkinImageDecodes() - decodesBefore - coldDecodes), "images", AimValueAtMost(0, "images"));
     }
 
-    auto everyPage = [&](const std::function<void(const char*, Clock::duration)>& opened) {
+    Clock::duration all{};
+    double allBlits = 0;
+    const bool painted = CountOnce("all-pages", [&] {
         for (const char* page : kPages) {
             Clock::duration time{};
             if (!host.OpenAndPaint(page, time, width, height)) {
                 std::fprintf(stderr, "bench: %s does not paint\n", page);
                 return false;
             }
-            opened(page, time);
+            if (!counting) {
+                const double blit = BlitMilliseconds(width, height);
+                ReportFigure(std::string(page) + ", VP_CreateInstance to the first complete paint", Milliseconds(time),
+                             "ms", SizeText(width, height), blit, AimNone());
+                all += time;
+                allBlits += blit;
+            }
         }
         return true;
-    };
-    if (counting)
-        return CountOnce("all-pages", [&] { return everyPage([](const char*, Clock::duration) {}); }) ? 0 : 1;
-    Clock::duration all{};
-    double allBlits = 0;
-    const bool painted = everyPage([&](const char* page, Clock::duration time) {
-        const double blit = BlitMilliseconds(width, height);
-        ReportFigure(std::string(page) + ", VP_CreateInstance to the first complete paint", Milliseconds(time), "ms",
-                     SizeText(width, height), blit, AimNone());
-        all += time;
-        allBlits += blit;
     });
     if (!painted)
         return 1;
+    if (counting)
+        return 0;
     ReportFigure("all 27 windows in turn, to their first complete paint", Milliseconds(all), "ms",
                  "their 27 BitBlts", allBlits, AimValueAtMost(450, "ms"));
     std::printf("skin images decoded in the whole run: %lu\n", VMSkinImageDecodes() - decodesBefore);
