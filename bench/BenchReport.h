@@ -9,9 +9,9 @@
 // without a bound that can be checked, or no aim).
 //
 // To fit a new benchmark: include "BenchReport.h" (vorla_add_bench puts bench/ on the include
-// path) and call ReportFigure once per figure, with the aim its issue or its comment states
-// (AimRatioAtMost, AimValueAtMost, AimText, or AimNone). Nothing else is needed: tools/bench.sh finds
-// every program labelled "bench" and reads its lines.
+// path) and call ReportFigure once per figure, with the aim its comment states (AimRatioAtMost,
+// AimValueAtMost, AimText, or AimNone). Nothing else is needed: tools/bench.sh finds every program
+// labelled "bench" and reads its lines.
 //
 // Request counts: a benchmark of a Wine operation also reports how many wineserver requests the
 // operation makes, beside the number that the calls it must make cost, as a figure of unit

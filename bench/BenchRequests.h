@@ -39,9 +39,15 @@
 // The rounds of each counted operation in the counting run.
 constexpr int kCountedRounds = 3;
 
-// What one exchange over the effect's channel must ask of the server: take the "_Sync" mutex, set
-// "_Ready", wait for "_Read", reset "_Read", release the mutex.
+// What one exchange over the effect's channel must ask of the server, one request each: take the
+// "_Sync" mutex, look at "_Ready" and "_Read" at once, set "_Ready" and wait for "_Read", reset
+// "_Read", release the mutex.
 constexpr int kForcedExchangeRequests = 5;
+
+// What one VorlaFX_SetParameter must ask of the server, one request each but the exchange: the probe
+// for another client's exclusive use, the write of the live value, the exchange, setting the
+// parameter-change event.
+constexpr int kForcedSetParameterRequests = 1 + 1 + kForcedExchangeRequests + 1;
 
 inline bool CountingRequests()
 {
@@ -56,26 +62,6 @@ inline void Mark(const char* which, const char* label)
     // The name exists nowhere: one request, and no handle to close.
     if (HANDLE found = OpenEventA(SYNCHRONIZE, FALSE, name.c_str()))
         CloseHandle(found);
-}
-
-// The count of the label in "label=count label=count ...", or -1.
-inline int CountOf(const char* label)
-{
-    char counts[4096];
-    const DWORD length = GetEnvironmentVariableA("VORLA_BENCH_REQUESTS", counts, sizeof counts);
-    if (length == 0 || length >= sizeof counts)
-        return -1;
-    const size_t labelLength = std::strlen(label);
-    for (const char* entry = counts; *entry != '\0';) {
-        const char* end = std::strchr(entry, ' ');
-        if (end == nullptr)
-            end = entry + std::strlen(entry);
-        if (static_cast<size_t>(end - entry) > labelLength && std::strncmp(entry, label, labelLength) == 0 &&
-            entry[labelLength] == '=')
-            return std::atoi(entry + labelLength + 1);
-        entry = *end == ' ' ? end + 1 : end;
-    }
-    return -1;
 }
 
 } // namespace benchrequests
@@ -122,17 +108,32 @@ inline bool CountOnce(const char* label, const std::function<bool()>& operation)
     return done;
 }
 
-// The label's count from the counting run, or -1 when there is none.
+// The label's count from the counting run, or -1 when there is none. The runner passes the counts
+// as "label=count label=count ...".
 inline int CountedRequests(const char* label)
 {
-    return benchrequests::CountOf(label);
+    char counts[4096];
+    const DWORD length = GetEnvironmentVariableA("VORLA_BENCH_REQUESTS", counts, sizeof counts);
+    if (length == 0 || length >= sizeof counts)
+        return -1;
+    const size_t labelLength = std::strlen(label);
+    for (const char* entry = counts; *entry != '\0';) {
+        const char* end = std::strchr(entry, ' ');
+        if (end == nullptr)
+            end = entry + std::strlen(entry);
+        if (static_cast<size_t>(end - entry) > labelLength && std::strncmp(entry, label, labelLength) == 0 &&
+            entry[labelLength] == '=')
+            return std::atoi(entry + labelLength + 1);
+        entry = *end == ' ' ? end + 1 : end;
+    }
+    return -1;
 }
 
 // The label's count from the counting run as a figure, beside the requests the operation must
 // make (forcedName says which calls they are); its aim is to make no more than those.
 inline void ReportRequests(const std::string& figure, const char* label, int forced, const std::string& forcedName)
 {
-    const int count = benchrequests::CountOf(label);
+    const int count = CountedRequests(label);
     if (count < 0) {
         std::printf("%s: not counted (run through ctest or tools/bench.sh)   forced: %d requests\n", figure.c_str(),
                     forced);
@@ -140,4 +141,13 @@ inline void ReportRequests(const std::string& figure, const char* label, int for
         return;
     }
     ReportFigure(figure, count, "requests", forcedName, forced, AimValueAtMost(forced, "requests"));
+}
+
+// The label's count from the counting run as a figure without a floor, for an operation whose
+// requests no list of calls fixes; nothing when there is no count.
+inline void ReportRequests(const std::string& figure, const char* label)
+{
+    const int count = CountedRequests(label);
+    if (count >= 0)
+        ReportFigure(figure, count, "requests", AimNone());
 }

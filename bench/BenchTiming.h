@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 using Clock = std::chrono::steady_clock;
 
@@ -21,20 +22,35 @@ inline bool TimeBlock(const std::function<bool(int)>& round, int rounds, Clock::
     return true;
 }
 
-// Blocks of the floor and of the work alternate, so that a change of the machine's load touches
-// both alike; each figure is the average time of one round, in microseconds. False when a round
-// failed.
+// Blocks of the works alternate, in their order, so that a change of the machine's load touches
+// all alike; each figure is the average time of one round of a work, in microseconds, in the works'
+// order. False when a round failed.
+inline bool TimeAlternatingBlocks(const std::vector<std::function<bool(int)>>& works, int blocks, int roundsPerBlock,
+                                  std::vector<double>& us)
+{
+    std::vector<Clock::duration> times(works.size());
+    for (int block = 0; block < blocks; ++block) {
+        for (size_t i = 0; i < works.size(); ++i) {
+            if (!TimeBlock(works[i], roundsPerBlock, times[i]))
+                return false;
+        }
+    }
+    const double rounds = double(blocks) * roundsPerBlock;
+    us.clear();
+    for (const Clock::duration& time : times)
+        us.push_back(std::chrono::duration<double, std::micro>(time).count() / rounds);
+    return true;
+}
+
+// The floor's blocks and the work's, alternating.
 inline bool TimeAlternatingBlocks(const std::function<bool(int)>& floor, const std::function<bool(int)>& work,
                                   int blocks, int roundsPerBlock, double& floorUs, double& workUs)
 {
-    Clock::duration floorTime{}, workTime{};
-    for (int block = 0; block < blocks; ++block) {
-        if (!TimeBlock(floor, roundsPerBlock, floorTime) || !TimeBlock(work, roundsPerBlock, workTime))
-            return false;
-    }
-    const double rounds = double(blocks) * roundsPerBlock;
-    floorUs = std::chrono::duration<double, std::micro>(floorTime).count() / rounds;
-    workUs = std::chrono::duration<double, std::micro>(workTime).count() / rounds;
+    std::vector<double> us;
+    if (!TimeAlternatingBlocks({floor, work}, blocks, roundsPerBlock, us))
+        return false;
+    floorUs = us[0];
+    workUs = us[1];
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "BenchReport.h"
 #include "BenchRequests.h"
@@ -20,9 +21,6 @@ namespace {
 constexpr int kWarmUpRounds = 50;
 constexpr int kBlocks = 10;
 constexpr int kRoundsPerBlock = 200;
-// One request each: take "_Sync", look at "_Ready" and "_Read", set "_Ready" and wait for "_Read",
-// reset "_Read", release "_Sync".
-constexpr int kExchangeRequests = 5;
 constexpr char kForcedExchange[] = "forced: mutex 1, both events 1, signal and wait 1, reset 1, release 1";
 
 }  // namespace
@@ -69,27 +67,18 @@ int main()
         return 1;
 
     if (!CountingRequests()) {
-        // Blocks of the three alternate, so that a change of the machine's load touches them alike.
-        Clock::duration pingPongTime{}, bareTime{}, exchangeTime{};
-        for (int block = 0; block < kBlocks; ++block) {
-            if (!TimeBlock(pingPong, kRoundsPerBlock, pingPongTime) ||
-                !TimeBlock(bareCalls, kRoundsPerBlock, bareTime) ||
-                !TimeBlock(exchange, kRoundsPerBlock, exchangeTime)) {
-                std::fprintf(stderr, "bench: the peer stopped answering\n");
-                return 1;
-            }
+        std::vector<double> us;
+        if (!TimeAlternatingBlocks({pingPong, bareCalls, exchange}, kBlocks, kRoundsPerBlock, us)) {
+            std::fprintf(stderr, "bench: the peer stopped answering\n");
+            return 1;
         }
-        const double rounds = double(kBlocks) * kRoundsPerBlock;
-        auto perRound = [&](Clock::duration total) {
-            return std::chrono::duration<double, std::micro>(total).count() / rounds;
-        };
-        const double exchangeUs = perRound(exchangeTime);
-        ReportFigure("channel type-1 exchange", exchangeUs, "us", "its five calls made bare", perRound(bareTime),
+        const double pingPongUs = us[0], bareUs = us[1], exchangeUs = us[2];
+        ReportFigure("channel type-1 exchange", exchangeUs, "us", "its five calls made bare", bareUs,
                      AimRatioAtMost(1.1));
-        ReportFigure("channel type-1 exchange", exchangeUs, "us", "event ping-pong of the same processes",
-                     perRound(pingPongTime), AimNone());
-        ReportRequests("requests per channel exchange", "channel-exchange", kExchangeRequests, kForcedExchange);
-        ReportRequests("requests per five bare calls", "bare-calls", kExchangeRequests, kForcedExchange);
+        ReportFigure("channel type-1 exchange", exchangeUs, "us", "event ping-pong of the same processes", pingPongUs,
+                     AimNone());
+        ReportRequests("requests per channel exchange", "channel-exchange", kForcedExchangeRequests, kForcedExchange);
+        ReportRequests("requests per five bare calls", "bare-calls", kForcedExchangeRequests, kForcedExchange);
     }
     channel.Close();
     return peer.Stop() == 0 ? 0 : 1;

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,13 +108,6 @@ private:
     Clock::duration m_opening{};
 };
 
-void ReportCount(const std::string& figure, const char* label)
-{
-    const int count = CountedRequests(label);
-    if (count >= 0)
-        ReportFigure(figure, count, "requests", AimNone());
-}
-
 // A plain copy of a bitmap of the window's size, in milliseconds.
 double BlitMilliseconds(short width, short height)
 {
@@ -177,44 +169,43 @@ int Run()
                      double(VMSkinImageDecodes() - decodesBefore - coldDecodes), "images", AimValueAtMost(0, "images"));
     }
 
-    auto everyPage = [&](const std::function<void(const char*, Clock::duration)>& opened) {
+    Clock::duration all{};
+    double allBlits = 0;
+    const bool painted = CountOnce("all-pages", [&] {
         for (const char* page : kPages) {
             Clock::duration time{};
             if (!host.OpenAndPaint(page, time, width, height)) {
                 std::fprintf(stderr, "bench: %s does not paint\n", page);
                 return false;
             }
-            opened(page, time);
+            if (!counting) {
+                const double blit = BlitMilliseconds(width, height);
+                ReportFigure(std::string(page) + ", VP_CreateInstance to the first complete paint", Milliseconds(time),
+                             "ms", SizeText(width, height), blit, AimNone());
+                all += time;
+                allBlits += blit;
+            }
         }
         return true;
-    };
-    if (counting)
-        return CountOnce("all-pages", [&] { return everyPage([](const char*, Clock::duration) {}); }) ? 0 : 1;
-    Clock::duration all{};
-    double allBlits = 0;
-    const bool painted = everyPage([&](const char* page, Clock::duration time) {
-        const double blit = BlitMilliseconds(width, height);
-        ReportFigure(std::string(page) + ", VP_CreateInstance to the first complete paint", Milliseconds(time), "ms",
-                     SizeText(width, height), blit, AimNone());
-        all += time;
-        allBlits += blit;
     });
     if (!painted)
         return 1;
+    if (counting)
+        return 0;
     ReportFigure("all 27 windows in turn, to their first complete paint", Milliseconds(all), "ms",
                  "their 27 BitBlts", allBlits, AimValueAtMost(450, "ms"));
     std::printf("skin images decoded in the whole run: %lu\n", VMSkinImageDecodes() - decodesBefore);
 
-    ReportCount("wineserver requests of QZKA's opening, first in the process", "qzka-first-open");
-    ReportCount("wineserver requests of its first paint", "qzka-first-paint");
-    ReportCount("wineserver requests of QZKA's opening again", "qzka-again-open");
-    ReportCount("wineserver requests of its first paint again", "qzka-again-paint");
+    ReportRequests("wineserver requests of QZKA's opening, first in the process", "qzka-first-open");
+    ReportRequests("wineserver requests of its first paint", "qzka-first-paint");
+    ReportRequests("wineserver requests of QZKA's opening again", "qzka-again-open");
+    ReportRequests("wineserver requests of its first paint again", "qzka-again-paint");
     const int firstPaint = CountedRequests("qzka-first-paint"), againPaint = CountedRequests("qzka-again-paint");
     if (firstPaint >= 0 && againPaint >= 0)
         ReportFigure("wineserver requests of decoding QZKA's " + std::to_string(coldDecodes) +
                          " skins (the first paint's less a later one's)",
                      firstPaint - againPaint, "requests", AimNone());
-    ReportCount("wineserver requests of all 27 windows in turn", "all-pages");
+    ReportRequests("wineserver requests of all 27 windows in turn", "all-pages");
     return 0;
 }
 

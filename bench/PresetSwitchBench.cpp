@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -84,11 +83,6 @@ DWORD ValueCount(const char* keyPath)
                          nullptr, nullptr) != ERROR_SUCCESS)
         return 0;
     return values;
-}
-
-double Milliseconds(Clock::duration total)
-{
-    return std::chrono::duration<double, std::milli>(total).count() / (double(kBlocks) * kRoundsPerBlock);
 }
 
 int Run()
@@ -174,24 +168,20 @@ int Run()
             return true;
         };
 
-        // Blocks of each pair alternate, so that a change of the machine's load touches both alike.
-        Clock::duration floorTime{}, setTime{}, singleTime{}, enumerationTime{};
-        for (int block = 0; block < kBlocks; ++block) {
-            if (!TimeBlock(floor, kRoundsPerBlock, floorTime) || !TimeBlock(setActive, kRoundsPerBlock, setTime) ||
-                !TimeBlock(singleReads, kRoundsPerBlock, singleTime) ||
-                !TimeBlock(enumerations, kRoundsPerBlock, enumerationTime)) {
-                std::fprintf(stderr, "bench: a message was not taken\n");
-                return 1;
-            }
+        std::vector<double> us;
+        if (!TimeAlternatingBlocks({floor, setActive, singleReads, enumerations}, kBlocks, kRoundsPerBlock, us)) {
+            std::fprintf(stderr, "bench: a message was not taken\n");
+            return 1;
         }
+        const double floorMs = us[0] / 1000, setMs = us[1] / 1000, singleMs = us[2] / 1000,
+                     enumerationMs = us[3] / 1000;
         const size_t messages = (ids.size() + kMaxParameterListEntries - 1) / kMaxParameterListEntries;
-        ReportFigure("VorlaFX_Preset_SetActive, " + std::to_string(ids.size()) + " values changed",
-                     Milliseconds(setTime), "ms",
+        ReportFigure("VorlaFX_Preset_SetActive, " + std::to_string(ids.size()) + " values changed", setMs, "ms",
                      std::to_string(ids.size() + 3) + " registry writes + " + std::to_string(messages) + " messages",
-                     Milliseconds(floorTime), AimNone());
+                     floorMs, AimNone());
         // The switch reads by enumeration; the single queries are what it would cost otherwise.
-        ReportFigure("reading live and mode values in one enumeration of each key", Milliseconds(enumerationTime), "ms",
-                     "one query each", Milliseconds(singleTime), AimNone());
+        ReportFigure("reading live and mode values in one enumeration of each key", enumerationMs, "ms",
+                     "one query each", singleMs, AimNone());
         // One request per call, but an enumeration: the key's size, each value and the end of the list.
         const int modeReads = static_cast<int>(ValueCount(kModeKey)) + 2;
         const int liveReads = static_cast<int>(ValueCount(kGeneralKey)) + 2;

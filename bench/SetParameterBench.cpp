@@ -20,9 +20,6 @@ constexpr int kWarmUpRounds = 50;
 constexpr int kBlocks = 10;
 constexpr int kRoundsPerBlock = 100;
 constexpr char kGeneralKey[] = "SOFTWARE\\Vorla Audio\\OxilAudio\\General";
-// One request each but the exchange: the probe for another client's exclusive use, a registry
-// write, setting the parameter-change event.
-constexpr int kForcedSetParameter = 1 + 1 + kForcedExchangeRequests + 1;
 constexpr int kForcedFloor = 1 + kForcedExchangeRequests;
 
 int Run()
@@ -68,7 +65,7 @@ int Run()
             return 1;
         }
         ReportFigure("VorlaFX_SetParameter", setUs, "us", "registry write + bare exchange", floorUs, AimNone());
-        ReportRequests("requests per VorlaFX_SetParameter", "set-parameter", kForcedSetParameter,
+        ReportRequests("requests per VorlaFX_SetParameter", "set-parameter", kForcedSetParameterRequests,
                        "forced: probe 1, write 1, exchange 5, event 1");
         ReportRequests("requests per registry write + bare exchange", "floor", kForcedFloor,
                        "forced: write 1, exchange 5");

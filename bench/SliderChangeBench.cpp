@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "BenchReport.h"
 #include "BenchRequests.h"
@@ -34,8 +35,7 @@ constexpr char kDefaultPresetsKey[] = "SOFTWARE\\Vorla Audio\\OxilAudio\\Presets
 constexpr char kActiveModeKey[] = "SOFTWARE\\Vorla Audio\\OxilAudio\\Presets\\User\\Mode 0,0,0";
 
 // The requests of the calls a change must make, one each but the exchange.
-constexpr int kForcedSetParameter = 1 + 1 + kForcedExchangeRequests + 1;
-constexpr int kForcedChange = 3 + 3 + kForcedSetParameter;
+constexpr int kForcedChange = 3 + 3 + kForcedSetParameterRequests;
 constexpr char kForcedSetParameterCalls[] = "forced: probe 1, live write 1, exchange 5, event 1";
 constexpr char kForcedChangeCalls[] = "forced: read 3, store 3, probe 1, live write 1, exchange 5, event 1";
 constexpr int kOperations = 3;  // the change and its two floors, each one message per round
@@ -155,24 +155,17 @@ int Run()
         return 1;
 
     if (!CountingRequests()) {
-        // Blocks of the three alternate, so that a change of the machine's load touches all alike.
-        Clock::duration floorTime{}, mandatedTime{}, changeTime{};
-        for (int block = 0; block < kBlocks; ++block) {
-            if (!TimeBlock(floor, kRoundsPerBlock, floorTime) || !TimeBlock(mandated, kRoundsPerBlock, mandatedTime) ||
-                !TimeBlock(sliderChange, kRoundsPerBlock, changeTime)) {
-                std::fprintf(stderr, "bench: a change was not taken\n");
-                return 1;
-            }
+        std::vector<double> us;
+        if (!TimeAlternatingBlocks({floor, mandated, sliderChange}, kBlocks, kRoundsPerBlock, us)) {
+            std::fprintf(stderr, "bench: a change was not taken\n");
+            return 1;
         }
-        auto us = [](Clock::duration total) {
-            return std::chrono::duration<double, std::micro>(total).count() / (double(kBlocks) * kRoundsPerBlock);
-        };
+        const double floorUs = us[0], mandatedUs = us[1], changeUs = us[2];
         const char* figure = "QZKA slider change (VP_UpdatePar to the effect's answer)";
-        ReportFigure(figure, us(changeTime), "us", "bare VorlaFX_SetParameter", us(floorTime), AimRatioAtMost(1.3));
-        ReportFigure(figure, us(changeTime), "us", "its mandated calls made bare", us(mandatedTime),
-                     AimRatioAtMost(1.15));
+        ReportFigure(figure, changeUs, "us", "bare VorlaFX_SetParameter", floorUs, AimRatioAtMost(1.3));
+        ReportFigure(figure, changeUs, "us", "its mandated calls made bare", mandatedUs, AimRatioAtMost(1.15));
         ReportRequests("requests per slider change", "slider-change", kForcedChange, kForcedChangeCalls);
-        ReportRequests("requests per bare VorlaFX_SetParameter", "bare-set-parameter", kForcedSetParameter,
+        ReportRequests("requests per bare VorlaFX_SetParameter", "bare-set-parameter", kForcedSetParameterRequests,
                        kForcedSetParameterCalls);
         ReportRequests("requests of the mandated calls made bare", "mandated-calls", kForcedChange,
                        kForcedChangeCalls);

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "BenchReport.h"
@@ -162,6 +163,16 @@ double Milliseconds(Clock::duration time)
     return std::chrono::duration<double, std::milli>(time).count();
 }
 
+std::string CyclesText(int first, int last)
+{
+    return "cycles " + std::to_string(first) + " to " + std::to_string(last);
+}
+
+std::string AfterText(int cycles)
+{
+    return "after " + std::to_string(cycles) + " cycles";
+}
+
 int Run()
 {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -195,9 +206,11 @@ int Run()
     }
     const Counts last = CountResources();
 
-    ReportFigure("QZKA create, activate, idle, deactivate, delete: late (cycles 451 to 500)",
-                 Milliseconds(late) / kTimedCycles, "ms", "early (cycles 11 to 60)", Milliseconds(early) / kTimedCycles,
-                 AimText("no slower late than early"));
+    ReportFigure("QZKA create, activate, idle, deactivate, delete: late (" +
+                     CyclesText(kCycles - kTimedCycles + 1, kCycles) + ")",
+                 Milliseconds(late) / kTimedCycles, "ms",
+                 "early (" + CyclesText(kSettlingCycles + 1, kSettlingCycles + kTimedCycles) + ")",
+                 Milliseconds(early) / kTimedCycles, AimText("no slower late than early"));
     struct Row
     {
         const char* what;
@@ -212,10 +225,8 @@ int Run()
     };
     bool grew = false;
     for (const Row& row : rows) {
-        ReportFigure(std::string(row.what) + " after 500 cycles", static_cast<double>(row.last), "",
-                     "after 10 cycles", static_cast<double>(row.settled), AimValueAtMost(row.settled, ""));
-        std::printf("%s: %zu after %d cycles, %zu after %d\n", row.what, row.settled, kSettlingCycles, row.last,
-                    kCycles);
+        ReportFigure(std::string(row.what) + " " + AfterText(kCycles), static_cast<double>(row.last), "",
+                     AfterText(kSettlingCycles), static_cast<double>(row.settled), AimValueAtMost(row.settled, ""));
         if (row.last > row.settled) {
             std::fprintf(stderr, "soak: %s grew from %zu to %zu\n", row.what, row.settled, row.last);
             grew = true;

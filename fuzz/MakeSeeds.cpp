@@ -89,25 +89,15 @@ void WriteManyModesImage(SeedFolder& folder, const std::string& prefix)
     folder.Write(prefix + "many-modes", fixtures::LegacyImageOf(set));
 }
 
-// The text of as many copies of the line as the size holds, each made from its number.
-template <typename Line>
-std::string Repeated(size_t size, Line line)
-{
-    std::string text;
-    for (size_t n = 0; text.size() < size; ++n)
-        text += line(n);
-    return text;
-}
-
 void WriteLargeDriverTexts(SeedFolder& folder)
 {
     // Blobs of a one-value image with no section header before any of them.
     COxilAudioPresetSet one;
     fixtures::AddPreset(one, 1, 2, {7}, {0.5});
-    const std::string blob = "HKR,EffectSettings,MNVORLA20,1," + fixtures::HexList(fixtures::LegacyImageOf(one)) + "\r\n";
-    folder.Write("morvane-blobs-without-sections.inf", Repeated(kLargeImage, [&](size_t) { return blob; }));
+    const std::string blob = fixtures::MrvBlobLine(fixtures::LegacyImageOf(one));
+    folder.Write("morvane-blobs-without-sections.inf", fixtures::Repeated(kLargeImage, [&](size_t) { return blob; }));
     // A value line for each of many identifiers of many preset names.
-    folder.Write("volquin-many-names.inf", Repeated(kLargeText, [](size_t n) {
+    folder.Write("volquin-many-names.inf", fixtures::Repeated(kLargeText, [](size_t n) {
                      return "HKLM,SOFTWARE\\Volquin\\OXIL\\P" + std::to_string(n % 2000) + "," + std::to_string(n) +
                             ",0x1," + fixtures::DoubleHex(n * 0.25) + "\r\n";
                  }));
@@ -116,7 +106,7 @@ void WriteLargeDriverTexts(SeedFolder& folder)
 // Mode keys of one "Param%u" value each: every value finds or makes the preset of another key.
 void WriteLargeRegistryExport(SeedFolder& folder)
 {
-    folder.Write("export-many-keys.reg", Repeated(kLargeText, [](size_t n) {
+    folder.Write("export-many-keys.reg", fixtures::Repeated(kLargeText, [](size_t n) {
                      return "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorla Audio\\OxilAudio\\Presets\\User\\Mode " +
                             std::to_string(n) + ",0,0]\r\n\"Param" + std::to_string(n) + "\"=hex:" +
                             fixtures::DoubleHex(n * 0.25) + "\r\n";
@@ -127,11 +117,10 @@ void WriteLargeRegistryExport(SeedFolder& folder)
 // of the values of a set's presets.
 void WriteDriverTexts(SeedFolder& folder)
 {
-    const std::string marker = "HKR,EffectSettings,MNVORLA20,1,";
-    folder.Write("morvane.inf", "[Version]\r\nSignature=\"$Windows NT$\"\r\n\r\n[CusEffectSettings1F.AddReg]\r\n" + marker +
-                                    fixtures::HexList(fixtures::LegacyImageOf(fixtures::FullSet())) +
-                                    "\r\n\r\n[CusEffectSettings2.AddReg]\r\n" + marker +
-                                    fixtures::HexList(fixtures::LegacyImageOf(fixtures::EditionSet(4, 1, 2))) + "\r\n");
+    folder.Write("morvane.inf", std::string(fixtures::kInfHeader) + "[CusEffectSettings1F.AddReg]\r\n" +
+                                    fixtures::MrvBlobLine(fixtures::LegacyImageOf(fixtures::FullSet())) +
+                                    "\r\n[CusEffectSettings2.AddReg]\r\n" +
+                                    fixtures::MrvBlobLine(fixtures::LegacyImageOf(fixtures::EditionSet(4, 1, 2))));
     std::string volquin = "[Volquin.AddReg]\r\n";
     for (const auto& preset : fixtures::FullSet().presets)
         for (size_t i = 0; i < preset->paramIds.size(); ++i)
@@ -285,8 +274,9 @@ int main(int argc, char** argv)
              for (const char* example : {"*|*|0,3-4|27", "*|*|3-5|27, 153", "0-1|0-2|0-3", "1-6|*|0,5|27", " *|1|2|3|4"})
                  f.Write("example-" + std::to_string(++n), std::string(example));
              // Many items, their values within the span the target reads (RulePatternsFuzz.cpp).
-             f.Write("many-items", Repeated(kLargeImage / 4, [](size_t i) { return std::to_string(i % 4000) + ","; }) +
-                                       "0|*|0,3-5|27, 153");
+             f.Write("many-items",
+                     fixtures::Repeated(kLargeImage / 4, [](size_t i) { return std::to_string(i % 4000) + ","; }) +
+                         "0|*|0,3-5|27, 153");
          }},
     };
     for (const auto& entry : targets) {

@@ -9,19 +9,6 @@
 
 inline constexpr int kBenchRounds = 15;
 
-template <typename Work>
-double BestMilliseconds(Work work)
-{
-    double best = 1e300;
-    for (int round = 0; round < kBenchRounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
-
 // The best time of each piece of work, the pieces taking turns round by round: a change of the
 // machine's load then touches a figure and its floor alike.
 inline std::vector<double> BestMillisecondsTakingTurns(const std::vector<std::function<void()>>& works,
@@ -36,4 +23,9 @@ inline std::vector<double> BestMillisecondsTakingTurns(const std::vector<std::fu
             best[i] = std::min(best[i], took.count());
         }
     return best;
+}
+
+inline double BestMilliseconds(const std::function<void()>& work)
+{
+    return BestMillisecondsTakingTurns({work})[0];
 }

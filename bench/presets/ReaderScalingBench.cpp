@@ -18,7 +18,9 @@
 #include "BenchReport.h"
 #include "BestOfRounds.h"
 #include "OxilAudioPresetSet.h"
+#include "PresetImageFixtures.h"
 #include "RegistryExport.h"
+#include "TextFormatFixtures.h"
 
 namespace {
 
@@ -26,56 +28,27 @@ constexpr size_t kMegabyte = 1 << 20;
 constexpr int kRounds = 3;
 
 // Presets of the render layout, numbered on: output mode, sound mode and sub-preset of the n-th.
-COxilAudioPreset NumberedPreset(int n, uint32_t params)
-{
-    COxilAudioPreset preset;
-    preset.outputMode = n / 35 % 7;
-    preset.soundMode = n / 7 % 5;
-    preset.typeMask = n % 7 == 0 ? 0 : 1u << (n % 7 - 1);
-    preset.name = "Preset " + std::to_string(n);
-    for (uint32_t id = 0; id < params; ++id) {
-        preset.paramIds.push_back(id);
-        preset.paramValues.push_back(id * 0.25 - n);
-    }
-    return preset;
-}
-
 COxilAudioPresetSet SetOf(int presets, uint32_t params)
 {
     COxilAudioPresetSet set;
     set.name = "Scaling";
-    for (int n = 0; n < presets; ++n)
-        set.AddPresetCopy(NumberedPreset(n, params));
+    for (int n = 0; n < presets; ++n) {
+        std::vector<uint32_t> ids;
+        std::vector<double> values;
+        for (uint32_t id = 0; id < params; ++id) {
+            ids.push_back(id);
+            values.push_back(id * 0.25 - n);
+        }
+        COxilAudioPreset& preset = fixtures::AddPreset(set, n / 35 % 7, n / 7 % 5, std::move(ids), std::move(values));
+        preset.typeMask = n % 7 == 0 ? 0 : 1u << (n % 7 - 1);
+        preset.name = "Preset " + std::to_string(n);
+    }
     return set;
 }
 
-std::string Bytes(const std::vector<uint8_t>& bytes)
+std::string TextOf(const Bytes& bytes)
 {
     return std::string(bytes.begin(), bytes.end());
-}
-
-std::string HexList(const std::vector<uint8_t>& bytes, size_t lineBytes, const char* lineBreak)
-{
-    std::string text;
-    text.reserve(bytes.size() * 3 + bytes.size() / lineBytes * 8);
-    char hex[4];
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
-        if (i != 0)
-            text += i % lineBytes == 0 ? lineBreak : ",";
-        text += hex;
-    }
-    return text;
-}
-
-std::string DoubleHex(double value)
-{
-    uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    std::vector<uint8_t> bytes(8);
-    for (int i = 0; i < 8; ++i)
-        bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
-    return HexList(bytes, 8, "");
 }
 
 // Each form, made to about the size asked for.
@@ -83,40 +56,30 @@ std::string DoubleHex(double value)
 // The records of the 35 base presets of the render layout, many parameters each.
 std::string LegacyImage(size_t size)
 {
-    std::vector<uint8_t> image;
-    SetOf(35, static_cast<uint32_t>(std::min<size_t>(size / 35 / 16, 65535))).WriteLegacyBinary(image);
-    return Bytes(image);
+    return TextOf(fixtures::LegacyImageOf(SetOf(35, static_cast<uint32_t>(std::min<size_t>(size / 35 / 16, 65535)))));
 }
 
 // Presets of 300 parameters, as many as the size holds.
 std::string TaggedImage(size_t size)
 {
-    std::vector<uint8_t> image;
-    SetOf(static_cast<int>(size / (300 * 13 + 30)), 300).WriteBinary(image);
-    return Bytes(image);
+    return TextOf(fixtures::TaggedImageOf(SetOf(static_cast<int>(size / (300 * 13 + 30)), 300)));
 }
 
-// One small legacy image of the 35 base presets, ten parameters each, as the hex list of a blob.
-std::string MrvBlob()
-{
-    std::vector<uint8_t> image;
-    SetOf(35, 10).WriteLegacyBinary(image);
-    return "HKR,EffectSettings,MNVORLA20,1," + HexList(image, image.size(), "") + "\r\n";
-}
-
+// Blobs of one small legacy image of the 35 base presets, ten parameters each, with or without a
+// section header before each.
 std::string MrvInf(size_t size, bool sections)
 {
-    const std::string blob = MrvBlob();
-    std::string text = "[Version]\r\nSignature=\"$Windows NT$\"\r\n\r\n";
-    char header[64];
-    for (int n = 1; text.size() < size; ++n) {
-        if (sections) {
-            std::snprintf(header, sizeof header, "\r\n[CusEffectSettings%X.AddReg]\r\n", n);
-            text += header;
-        }
-        text += blob;
-    }
-    return text;
+    const std::string blob = fixtures::MrvBlobLine(fixtures::LegacyImageOf(SetOf(35, 10)));
+    return fixtures::Repeated(
+        size,
+        [&](size_t n) {
+            if (!sections)
+                return blob;
+            char header[64];
+            std::snprintf(header, sizeof header, "\r\n[CusEffectSettings%X.AddReg]\r\n", static_cast<unsigned>(n + 1));
+            return header + blob;
+        },
+        fixtures::kInfHeader);
 }
 
 std::string MrvInfInSections(size_t size)
@@ -132,39 +95,43 @@ std::string MrvInfWithoutSections(size_t size)
 // 300 value lines a preset name, as many names as the size holds.
 std::string VolquinInf(size_t size)
 {
-    std::string text = "[Volquin.AddReg]\r\n";
-    for (int n = 0; text.size() < size; ++n)
-        for (int id = 0; id < 300; ++id)
-            text += "HKLM,SOFTWARE\\Volquin\\OXIL\\Preset " + std::to_string(n) + "," + std::to_string(id) + ",0x1," +
-                    DoubleHex(id * 0.5 - n) + "\r\n";
-    return text;
+    return fixtures::Repeated(
+        size,
+        [](size_t n) {
+            std::string lines;
+            for (int id = 0; id < 300; ++id)
+                lines += "HKLM,SOFTWARE\\Volquin\\OXIL\\Preset " + std::to_string(n) + "," + std::to_string(id) +
+                         ",0x1," + fixtures::DoubleHex(id * 0.5 - n) + "\r\n";
+            return lines;
+        },
+        "[Volquin.AddReg]\r\n");
 }
 
 // Mode keys of 300 "Param%u" values each, as many keys as the size holds.
 std::string ParameterExport(size_t size)
 {
-    std::string text = "Windows Registry Editor Version 5.00\r\n\r\n";
-    for (int n = 0; text.size() < size; ++n) {
-        text += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorla Audio\\OxilAudio\\Presets\\User\\Mode " + std::to_string(n % 7) +
-                "," + std::to_string(n / 7) + ",0]\r\n";
-        for (int id = 0; id < 300; ++id)
-            text += "\"Param" + std::to_string(id) + "\"=hex:" + DoubleHex(id * 0.5 - n) + "\r\n";
-        text += "\"Type\"=dword:00000000\r\n\r\n";
-    }
-    return text;
+    return fixtures::Repeated(
+        size,
+        [](size_t n) {
+            std::string key = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorla Audio\\OxilAudio\\Presets\\User\\Mode " +
+                              std::to_string(n % 7) + "," + std::to_string(n / 7) + ",0]\r\n";
+            for (int id = 0; id < 300; ++id)
+                key += "\"Param" + std::to_string(id) + "\"=hex:" + fixtures::DoubleHex(id * 0.5 - n) + "\r\n";
+            return key + "\"Type\"=dword:00000000\r\n\r\n";
+        },
+        "Windows Registry Editor Version 5.00\r\n\r\n");
 }
 
 // "DefaultPreset" values of tagged images of 35 presets of ten parameters, as many as fit.
 std::string BlobExport(size_t size)
 {
-    std::vector<uint8_t> image;
-    SetOf(35, 10).WriteBinary(image);
-    const std::string hex = HexList(image, 25, ",\\\r\n  ");
-    std::string text = "Windows Registry Editor Version 5.00\r\n\r\n"
-                       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorla Audio\\OxilAudio\\Presets\\Default]\r\n";
-    for (int n = 0; text.size() < size; ++n)
-        text += "\"DefaultPreset" + std::to_string(n) + "\"=hex:" + hex + "\r\n";
-    return text + "\"Version\"=dword:00000002\r\n";
+    const Bytes image = fixtures::TaggedImageOf(SetOf(35, 10));
+    return fixtures::Repeated(
+               size,
+               [&](size_t n) { return fixtures::ExportedBinaryValue("DefaultPreset" + std::to_string(n), image); },
+               "Windows Registry Editor Version 5.00\r\n\r\n"
+               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorla Audio\\OxilAudio\\Presets\\Default]\r\n") +
+           "\"Version\"=dword:00000002\r\n";
 }
 
 #ifdef _WIN32
@@ -174,12 +141,15 @@ std::string XmlPresets(size_t size)
     std::string values;
     for (int i = 0; i < 25; ++i)
         values += std::to_string(i * 0.5) + " ";
-    std::string text = "<?xml version=\"1.0\"?>\r\n<PresetXMLTree>\r\n";
-    for (int n = 0; text.size() < size; ++n)
-        text += "<Preset Name=\"Preset " + std::to_string(n) +
-                "\" GenericType=\"OLAD\"><PresetHeader><PluginName>Plug-in</PluginName></PresetHeader>"
-                "<Parameters Type=\"RealWorld\">" + values + "</Parameters></Preset>\r\n";
-    return text + "</PresetXMLTree>\r\n";
+    return fixtures::Repeated(
+               size,
+               [&](size_t n) {
+                   return "<Preset Name=\"Preset " + std::to_string(n) +
+                          "\" GenericType=\"OLAD\"><PresetHeader><PluginName>Plug-in</PluginName></PresetHeader>"
+                          "<Parameters Type=\"RealWorld\">" + values + "</Parameters></Preset>\r\n";
+               },
+               "<?xml version=\"1.0\"?>\r\n<PresetXMLTree>\r\n") +
+           "</PresetXMLTree>\r\n";
 }
 #endif
 

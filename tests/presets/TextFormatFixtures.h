@@ -1,7 +1,9 @@
 // Texts of the preset formats that the text readers take, made from images written by the image
-// writers: hex lists of driver setup texts and value lines of registry exports.
+// writers: hex lists of driver setup texts and value lines of registry exports; and large texts of
+// many copies of a line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -74,6 +76,25 @@ inline Bytes DoubleBytes(double value)
 inline std::string DoubleHex(double value)
 {
     return HexList(DoubleBytes(value));
+}
+
+// The [Version] section that a driver setup text begins with.
+constexpr char kInfHeader[] = "[Version]\r\nSignature=\"$Windows NT$\"\r\n\r\n";
+
+// The line of a Morvane driver setup text that holds a legacy image, as the hex list of a blob.
+inline std::string MrvBlobLine(const Bytes& legacyImage)
+{
+    return "HKR,EffectSettings,MNVORLA20,1," + HexList(legacyImage) + "\r\n";
+}
+
+// The text followed by as many copies of the line as make it hold the size, each copy made from its
+// number, from 0 on.
+template <typename Line>
+std::string Repeated(size_t size, Line line, std::string text = std::string())
+{
+    for (size_t n = 0; text.size() < size; ++n)
+        text += line(n);
+    return text;
 }
 
 } // namespace fixtures
