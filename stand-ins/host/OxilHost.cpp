@@ -500,9 +500,12 @@ void Host::WaitUntil(const HostStep& step, int idleCallsBefore, double stateBefo
     const auto happened = [&] {
         return idle ? m_idleCalls > idleCallsBefore : ParamState(step.values[1]) != stateBefore;
     };
+    // Pump sets the idle timer anew each time: each round lasts a few of its ticks, or it would
+    // never tick.
+    const long round = 4 * m_options.idleMs;
     const ULONGLONG start = GetTickCount64();
     while (!happened() && !m_requests.close && GetTickCount64() - start < kWaitUntilMs)
-        Pump(20);
+        Pump(round);
     if (happened()) {
         Say("waited %llu ms more until %s", static_cast<unsigned long long>(GetTickCount64() - start), idle ? "the idle timer ticked" :
             (step.name + " changed").c_str());

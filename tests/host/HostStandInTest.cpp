@@ -52,6 +52,15 @@ TEST(HostStandIn, FollowsTheCallingOrderAndPrintsEveryCall)
     EXPECT_FALSE(run.Has("gave up after")) << run.output;
 }
 
+// A wait shorter than the idle timer's interval: the idle step comes in the time the wait goes on.
+TEST(HostStandIn, WaitsOnUntilTheIdleTimerTicks)
+{
+    const HostRun run = RunHost("--idle-interval 300 \"wait 10 until idle\"");
+    ASSERT_EQ(0u, run.exitCode) << run.output;
+    EXPECT_EQ(1u, run.Lines("waited ").size()) << run.output;
+    EXPECT_FALSE(run.Has("gave up after")) << run.output;
+}
+
 TEST(HostStandIn, TakesItsStepsFromAScriptAndTheEndpointFromTheCommandLine)
 {
     char folder[MAX_PATH] = {};
